@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+// The commands of zkprog-cli. Each returns the process's exit status: 0 done, 1 the data was bad
+// (a file that cannot be read, a digit field that is not a number), 2 the command line was wrong.
+namespace Cli {
+
+int run(const QStringList& arguments, std::FILE* out, std::FILE* err);
+
+} // namespace Cli

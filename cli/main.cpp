@@ -1,0 +1,8 @@
+#include "cli/CliCommands.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    return Cli::run(app.arguments().mid(1), stdout, stderr);
+}

@@ -1,0 +1,337 @@
+#include "config/EditorModel.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ControlName {
+
+QString row(const char* stem, int row) {
+    return QStringLiteral("%1[%2]").arg(QLatin1String(stem)).arg(row);
+}
+QString alarmCell(int row, int column) {
+    return QStringLiteral("alarmCell[%1][%2]").arg(row).arg(column);
+}
+QString returnCell(int row, int column) {
+    return QStringLiteral("returnCell[%1][%2]").arg(row).arg(column);
+}
+QString outputType(int output, int mode) {
+    return QStringLiteral("fOUTPUT_TYPE[%1][%2]").arg(output).arg(mode);
+}
+
+} // namespace ControlName
+
+namespace {
+
+QStringList numbers(int from, int to, int step = 1, const QString& suffix = QString()) {
+    QStringList list;
+    for (int n = from; n <= to; n += step)
+        list << QString::number(n) + suffix;
+    return list;
+}
+
+QStringList secondsList() {
+    QStringList list;
+    for (int tenth = 1; tenth <= 9; ++tenth)
+        list << QStringLiteral("0.") + QString::number(tenth);
+    return list + numbers(1, 25);
+}
+
+// Names of the inputs in the editor, model 1 (rows 11..16 belong to the 16-input model and stay empty).
+const char* const inputNames[EditorModel::rowCount] = {"TEST",
+                                                       "Sieć 220V*",
+                                                       "Akumulator",
+                                                       "Sabotaż",
+                                                       "Wejście 1(K)",
+                                                       "Wejście 2(Z)",
+                                                       "Wejście 3",
+                                                       "Wejście 4",
+                                                       "Wejście 5",
+                                                       "Wejście 6",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       ""};
+const char* const columnHeads[EditorModel::rowCount] = {"T", "Z", "A", "S", "1", "2",  "3",  "4",
+                                                        "5", "6", "7", "8", "9", "10", "11", "12"};
+
+} // namespace
+
+EditorModel::EditorModel(QObject* parent) : QObject(parent) {
+    timer2.setInterval(highlightMilliseconds);
+    connect(&timer2, &QTimer::timeout, this, &EditorModel::endPhoneHighlight);
+
+    buildFixedControls();
+    buildLanguageTargets();
+    buildGrid();
+    // The main window's start-up runs KRN40Q mode on and off, so that the controls depending on it start
+    // hidden, and does the same for its SMS option.
+    setChecked(QStringLiteral("fKRN40Q"), true);
+    setChecked(QStringLiteral("fKRN40Q"), false);
+    setChecked(QStringLiteral("fKRN40Q_SMS_OFF"), true);
+    setChecked(QStringLiteral("fKRN40Q_SMS_OFF"), false);
+}
+
+const Control& EditorModel::control(const QString& name) const {
+    const auto it = controls.constFind(name);
+    if (it == controls.constEnd())
+        throw std::out_of_range("unknown editor control " + name.toStdString());
+    return *it;
+}
+
+Control& EditorModel::mutableControl(const QString& name) {
+    const auto it = controls.find(name);
+    if (it == controls.end())
+        throw std::out_of_range("unknown editor control " + name.toStdString());
+    return *it;
+}
+
+Control& EditorModel::add(const QString& name, ControlKind kind) {
+    Control& c = controls[name];
+    c.kind = kind;
+    return c;
+}
+
+void EditorModel::buildFixedControls() {
+    const auto edit = [this](const char* name, const QString& text, int maxLength) {
+        Control& c = add(QLatin1String(name), ControlKind::Edit);
+        c.text = text;
+        c.maxLength = maxLength;
+    };
+    edit("fPIN", QStringLiteral("6179"), 0);
+    edit("fPASSWORD", QStringLiteral("7437"), 4);
+    edit("fOBJECT", QStringLiteral("0000"), 4);
+    edit("fSMS_PHONE", QString(""), 12);
+    edit("prefix1", QString(""), 10);
+    edit("prefix2", QString(""), 10);
+    edit("fSERVER", QStringLiteral("192.168.1.1"), 15);
+    edit("fPORT", QStringLiteral("1111"), 5);
+    edit("fAPN", QStringLiteral("internet"), 18);
+    edit("fAPN_USER", QString(""), 12);
+    edit("fAPN_PASS", QString(""), 12);
+    for (int k = 1; k <= 3; ++k)
+        edit(ControlName::row("fPRIV_PHONE", k).toLatin1().constData(), QString(""), 12);
+
+    const auto list = [this](const char* name, const QStringList& items, int index) {
+        Control& c = add(QLatin1String(name), ControlKind::List);
+        c.items = items;
+        c.index = index;
+    };
+    list("fEVENT_CNT", numbers(1, 9), 4);
+    list("fEVENT_CNT_RESET", QStringList{QStringLiteral("CLIP")} + numbers(1, 60), 20);
+    list("fECONO_MODE", {QStringLiteral("NIE"), QStringLiteral("TAK")}, 0);
+    list("fRETRY_CNT", numbers(1, 10), 4);
+    list("fTEST_PERIOD", numbers(1, 24), 23);
+    list("fCLIP_TIME", {QStringLiteral("Krótki"), QStringLiteral("Średni"), QStringLiteral("Długi")}, 2);
+    list("fGPRS_TEST_PERIOD", numbers(1, 15), 4);
+    controls[QStringLiteral("fGPRS_TEST_PERIOD")].visible = false;
+    list("fZONE1_DELAY", numbers(0, 60, 5), 6);
+    list("fARM_DELAY", numbers(0, 60, 5), 6);
+    list("fBELL_TIME",
+         QStringList{QStringLiteral("Do rozbrojenia")} + numbers(1, 20, 1, QStringLiteral(" min.")), 1);
+
+    for (const char* name :
+         {"fUSE_ZONE", "fKRN40Q", "fKRN40Q_SMS_OFF", "fTEST_ON_CLIP", "fENABLE_CONTROL_SMS", "fUSE_SMS_PHONE",
+          "cbReturnPhones", "fUSE_GPRS", "fARM_SIGNAL"})
+        add(QLatin1String(name), ControlKind::Check);
+
+    Control& updown = add(QStringLiteral("UpDownPodsystem"), ControlKind::UpDown);
+    updown.position = 1;
+    updown.maximum = 9;
+    Control& subsystem = add(QStringLiteral("EditPodsystem"), ControlKind::Label);
+    subsystem.text = QStringLiteral("1");
+
+    add(QStringLiteral("fGPRS_OBJECT"), ControlKind::Label).text = QStringLiteral("0000");
+    add(QStringLiteral("Opis"), ControlKind::Memo);
+
+    // Controls whose visibility or enabled state the rules decide.
+    for (const char* name : {"lblPodsystem", "labelReturnPhones", "Panel3", "Image4", "Image5", "TForm1"})
+        add(QLatin1String(name), ControlKind::Panel);
+    for (const char* name : {"labelReturnPhones", "Panel3", "Image4", "Image5"})
+        controls[QLatin1String(name)].visible = false;
+}
+
+void EditorModel::buildGrid() {
+    for (int i = 1; i <= rowCount; ++i) {
+        const auto edit = [&](const char* stem, int maxLength) {
+            Control& c = add(ControlName::row(stem, i), ControlKind::Edit);
+            c.text = QString("");
+            c.maxLength = maxLength;
+            c.visible = false;
+        };
+        edit("fALARM_TEXT", 2);
+        edit("fRETURN_TEXT", 2);
+        edit("fALARM_PRIV_TEXT", 12);
+        edit("fRETURN_PRIV_TEXT", 12);
+        edit("fPHONE", 12);
+        edit("fPHONE_RETURN", 12);
+        for (int column = 1; column <= 4; ++column) {
+            for (const QString& name :
+                 {ControlName::alarmCell(i, column), ControlName::returnCell(i, column)}) {
+                Control& cell = add(name, ControlKind::Cell);
+                cell.text = QString("");
+                cell.visible = false;
+            }
+        }
+        const auto label = [&](const char* stem, const QString& caption) {
+            Control& c = add(ControlName::row(stem, i), ControlKind::Label);
+            c.text = caption;
+            c.visible = false;
+        };
+        label("lblInput", QString::fromUtf8(inputNames[i - 1]));
+        label("lblTimeUnit", QStringLiteral("sek."));
+        label("lblZoneHead", QLatin1String(columnHeads[i - 1]));
+        label("lblBellHead", QLatin1String(columnHeads[i - 1]));
+        label("lblAlarmPrefix", QString(""));
+        label("lblReturnPrefix", QString(""));
+        add(ControlName::row("pnlNcNo", i), ControlKind::Panel).visible = false;
+        for (const char* stem : {"fINPUT_NC", "fINPUT_NO"}) {
+            Control& radio = add(ControlName::row(stem, i), ControlKind::Radio);
+            radio.group = ControlName::row("pnlNcNo", i);
+            radio.visible = false;
+        }
+        controls[ControlName::row("fINPUT_NO", i)].checked = true;
+        Control& time = add(ControlName::row("fINPUT_DEAF_TIME", i), ControlKind::List);
+        time.items = i == 2 ? numbers(1, 90) : secondsList();
+        time.index = 2;
+        time.visible = false;
+        for (const char* stem : {"fINPUT_RESET", "fZONE_MASK1", "fZONE_BELL_MASK1"})
+            add(ControlName::row(stem, i), ControlKind::Check).visible = false;
+    }
+    // Only the rows of the model in use are shown; the return phones wait for their option.
+    for (auto it = controls.begin(); it != controls.end(); ++it) {
+        const qsizetype open = it.key().indexOf(QLatin1Char('['));
+        if (open < 0 || it.key().startsWith(QLatin1String("fPRIV_PHONE")) ||
+            it.key().startsWith(QLatin1String("fPHONE_RETURN")))
+            continue;
+        const int row = it.key().mid(open + 1, it.key().indexOf(QLatin1Char(']')) - open - 1).toInt();
+        if (row <= inputCount)
+            it->visible = true;
+    }
+    for (int o = 1; o <= outputCount; ++o) {
+        for (int m = 1; m <= outputModes; ++m) {
+            Control& radio = add(ControlName::outputType(o, m), ControlKind::Radio);
+            radio.group = QStringLiteral("pnlOutput[%1]").arg(o);
+            radio.checked = m == 1;
+        }
+    }
+    for (const char* name : {"ZONE1", "DELAY", "BELL", "OUTPUTS", "CENTRALKA_ON"})
+        if (!controls.contains(QLatin1String(name)))
+            add(QLatin1String(name), ControlKind::Panel);
+
+    setChecked(QStringLiteral("fUSE_SMS_PHONE"), true);
+    setChecked(QStringLiteral("fUSE_SMS_PHONE"), false);
+    setChecked(QStringLiteral("fUSE_ZONE"), false);
+    setChecked(QStringLiteral("fUSE_ZONE"), true);
+    setChecked(QStringLiteral("fUSE_ZONE"), false);
+    applyModelRules();
+}
+
+void EditorModel::setText(const QString& name, const QString& text) {
+    Control& c = mutableControl(name);
+    if (c.text == text && !c.text.isNull())
+        return;
+    c.text = text.isNull() ? QString("") : text;
+    touch(name);
+    textRule(name);
+}
+
+void EditorModel::setIndex(const QString& name, int index) {
+    Control& c = mutableControl(name);
+    const int valid = index >= 0 && index < c.items.size() ? index : -1;
+    if (c.index == valid)
+        return;
+    c.index = valid;
+    touch(name);
+}
+
+void EditorModel::setChecked(const QString& name, bool checked) {
+    Control& c = mutableControl(name);
+    if (c.checked == checked)
+        return;
+    c.checked = checked;
+    const QString group = c.group;
+    touch(name);
+    if (checked && !group.isEmpty()) {
+        for (auto it = controls.begin(); it != controls.end(); ++it) {
+            if (it->group == group && it.key() != name && it->checked) {
+                it->checked = false;
+                touch(it.key());
+            }
+        }
+    }
+    checkRule(name);
+}
+
+void EditorModel::setPosition(const QString& name, int position) {
+    Control& c = mutableControl(name);
+    const int clamped = std::clamp(position, c.minimum, c.maximum);
+    if (c.position == clamped)
+        return;
+    c.position = clamped;
+    touch(name);
+    setLabel(QStringLiteral("EditPodsystem"), QString::number(clamped));
+}
+
+void EditorModel::setLines(const QString& name, const QStringList& lines) {
+    Control& c = mutableControl(name);
+    if (c.items == lines)
+        return;
+    c.items = lines;
+    touch(name);
+}
+
+void EditorModel::setCell(const QString& name, const QString& caption, std::optional<Rgb> colour) {
+    Control& c = mutableControl(name);
+    c.text = caption;
+    if (colour)
+        c.fontColor = *colour;
+    touch(name);
+}
+
+void EditorModel::setVisible(const QString& name, bool visible) {
+    Control& c = mutableControl(name);
+    if (c.visible == visible)
+        return;
+    c.visible = visible;
+    touch(name);
+}
+
+void EditorModel::setEnabled(const QString& name, bool enabled) {
+    Control& c = mutableControl(name);
+    if (c.enabled == enabled)
+        return;
+    c.enabled = enabled;
+    touch(name);
+}
+
+void EditorModel::setBackground(const QString& name, Rgb colour) {
+    Control& c = mutableControl(name);
+    if (c.background == colour)
+        return;
+    c.background = colour;
+    touch(name);
+}
+
+void EditorModel::setFontColor(const QString& name, Rgb colour) {
+    Control& c = mutableControl(name);
+    if (c.fontColor == colour)
+        return;
+    c.fontColor = colour;
+    touch(name);
+}
+
+void EditorModel::setLabel(const QString& name, const QString& caption) {
+    Control& c = mutableControl(name);
+    if (c.text == caption && !c.text.isNull())
+        return;
+    c.text = caption;
+    touch(name);
+}
+
+void EditorModel::setItems(const QString& name, const QStringList& items) {
+    Control& c = mutableControl(name);
+    c.items = items;
+    touch(name);
+}

@@ -1,0 +1,64 @@
+#include "files/ConfigFile.h"
+
+#include "config/EditorModel.h"
+#include "files/IniFile.h"
+#include "files/ZklKeys.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace {
+
+// The separator the system puts between the parts of a short date or time, "/" or ":" when it has none.
+QChar separatorOf(const QString& format, QChar fallback) {
+    for (QChar c : format)
+        if (!c.isLetter() && !c.isSpace())
+            return c;
+    return fallback;
+}
+
+QString valueOf(const ZklKeys::Slot& slot, const EditorModel& editor) {
+    switch (slot.entry->kind) {
+    case ZklKeys::Kind::Text:
+    case ZklKeys::Kind::Cell:
+        return editor.text(slot.control);
+    case ZklKeys::Kind::Index:
+        return QString::number(editor.index(slot.control));
+    case ZklKeys::Kind::Flag:
+        return editor.checked(slot.control) ? QStringLiteral("1") : QStringLiteral("0");
+    case ZklKeys::Kind::Number:
+        return QString::number(editor.position(slot.control));
+    }
+    return {};
+}
+
+} // namespace
+
+bool writeConfigFile(const QString& path, const EditorModel& editor, const QString& originalFileName,
+                     QString* error) {
+    auto file = IniFile::load(path, error);
+    if (!file)
+        return false;
+
+    const QLocale locale = QLocale::system();
+    const QChar dateSeparator = separatorOf(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
+    const QChar timeSeparator = separatorOf(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy%1MM%1dd").arg(dateSeparator));
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh%1mm%1ss").arg(timeSeparator));
+    file->writeString(ZklKeys::header, QStringLiteral("DATE"), date);
+    file->writeString(ZklKeys::header, QStringLiteral("TIME"), time);
+    file->writeString(ZklKeys::header, QStringLiteral("APP"), applicationTitle);
+    file->writeString(ZklKeys::header, QStringLiteral("ORIGINAL_FILE_NAME"), originalFileName);
+
+    for (const ZklKeys::Entry& entry : ZklKeys::entries())
+        for (const ZklKeys::Slot& slot : ZklKeys::expand(entry))
+            file->writeString(ZklKeys::config, slot.key, valueOf(slot, editor));
+
+    const QStringList description = editor.lines(QStringLiteral("Opis"));
+    file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_LINES"),
+                      QString::number(description.size()));
+    for (int j = 0; j < description.size(); ++j)
+        file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j), description[j]);
+
+    return file->save(path, error);
+}
