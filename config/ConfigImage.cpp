@@ -69,12 +69,13 @@ QStringList ConfigImage::tab2hex() const {
         for (int col = 0; col < 16; ++col) {
             const std::uint8_t b = (*this)[16 * row + col];
             line += QStringLiteral("%1 ").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            const QChar c = cp1250::decodeByte(b);
             if (b < 14)
                 characters += QLatin1Char(' ');
-            else if (b == 26)
-                characters += QLatin1Char('.');
+            else if (b == 26 || c.category() == QChar::Other_Control)
+                characters += QLatin1Char('.'); // never a raw control character into the log or a terminal
             else
-                characters += cp1250::decodeByte(b);
+                characters += c;
         }
         lines << line + characters;
     }

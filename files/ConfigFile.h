@@ -6,6 +6,8 @@
 
 class EditorModel;
 class EventLog;
+class IniFile;
+class IniFile;
 
 // The application name written into every file and shown in the caption.
 inline const QString applicationTitle = QStringLiteral("ZK PROG 1.9");
@@ -21,3 +23,5 @@ bool writeConfigFile(const QString& path, const EditorModel& editor, const QStri
 // is an error and leaves the editor untouched.
 bool readConfigFile(const QString& path, EditorModel& editor, EventLog& log, Language language,
                     QString* error);
+// The same for a file already loaded.
+void readConfig(const IniFile& file, EditorModel& editor, EventLog& log, Language language);

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int textLimit = 2047;
@@ -73,7 +75,12 @@ bool readConfigFile(const QString& path, EditorModel& editor, EventLog& log, Lan
     const auto file = IniFile::load(path, error);
     if (!file)
         return false;
-    Reader read(*file, editor);
+    readConfig(*file, editor, log, language);
+    return true;
+}
+
+void readConfig(const IniFile& file, EditorModel& editor, EventLog& log, Language language) {
+    Reader read(file, editor);
 
     for (const char* key :
          {"PIN", "PASSWORD", "EVENT_COUNTER", "EVENT_COUNTER_RESET", "ECONO_MODE", "RETRY_COUNTER",
@@ -131,5 +138,4 @@ bool readConfigFile(const QString& path, EditorModel& editor, EventLog& log, Lan
     for (int j = 0; j < lines; ++j)
         description << read.text(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j), QString());
     editor.setLines(QStringLiteral("Opis"), description);
-    return true;
 }

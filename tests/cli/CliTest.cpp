@@ -1,0 +1,83 @@
+// zkprog-cli run as a real process, as scripts run it.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result run(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    static QTemporaryDir state;
+    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZKPROG_CLI), arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(Cli, ImageOfAFreshEditor) {
+    const Result r = run({QStringLiteral("image")});
+    EXPECT_EQ(r.exitCode, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 34); // 33 lines and the end after the last newline
+    EXPECT_EQ(lines[0], QStringLiteral("*"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("  16 18 03 05 05 15 1E 1E 01 03 DF 00 00 31 39 32 2E ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("   0 99 37 34 33 37 61 79 30 30 30 30 00 00 00 00 00 ")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("™7437ay0000     ")));
+}
+
+TEST(Cli, OpensTheNamedFile) {
+    const Result image = run({QStringLiteral("image"), QStringLiteral(ZKPROG_EXAMPLES "/office.zkl")});
+    EXPECT_EQ(image.exitCode, 0) << image.err.toStdString();
+    EXPECT_TRUE(image.out.contains(QStringLiteral("   0 99 34 37 31 31 12 34 30 30 34 32 ")));
+
+    const Result sms = run({QStringLiteral("sms"), QStringLiteral(ZKPROG_EXAMPLES "/office.zkl")});
+    EXPECT_EQ(sms.exitCode, 0);
+    const QStringList lines = sms.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(3), QStringLiteral("SMS 1:"));
+    EXPECT_TRUE(lines.value(4).startsWith(QStringLiteral("*4711*P")));
+    EXPECT_TRUE(sms.out.contains(QStringLiteral("Numer obiektu            : *4711*P")));
+}
+
+TEST(Cli, ErrorsGoToStandardErrorWithTheirStatus) {
+    QTemporaryDir dir;
+    const QString badPhone = dir.filePath(QStringLiteral("bad.zkl"));
+    QFile file(badPhone);
+    file.open(QIODevice::WriteOnly);
+    file.write("[CONFIG]\r\nPHONE.3=600 100\r\n");
+    file.close();
+
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("image"), dir.filePath(QStringLiteral("missing.zkl"))}, 1, "missing.zkl"},
+        {{QStringLiteral("sms"), dir.path()}, 1, "cannot open"},
+        {{QStringLiteral("image"), badPhone}, 1, "Pole PHONE.3: znak \" \" nie jest cyfrą."},
+        {{QStringLiteral("sms"), badPhone}, 1, "PHONE.3"},
+        {{QStringLiteral("print")}, 2, "unknown command"},
+        {{}, 2, "Usage:"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    const Result help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("zkprog-cli image")) || help.out.contains(QStringLiteral("image")));
+}
+
+} // namespace
