@@ -275,11 +275,7 @@ void EditorModel::setPosition(const QString& name, int position) {
 }
 
 void EditorModel::setLines(const QString& name, const QStringList& lines) {
-    Control& c = mutableControl(name);
-    if (c.items == lines)
-        return;
-    c.items = lines;
-    touch(name);
+    assign(name, &Control::items, lines);
 }
 
 void EditorModel::setCell(const QString& name, const QString& caption, std::optional<Rgb> colour) {
@@ -290,36 +286,28 @@ void EditorModel::setCell(const QString& name, const QString& caption, std::opti
     touch(name);
 }
 
-void EditorModel::setVisible(const QString& name, bool visible) {
+template <typename T> void EditorModel::assign(const QString& name, T Control::*member, const T& value) {
     Control& c = mutableControl(name);
-    if (c.visible == visible)
+    if (c.*member == value)
         return;
-    c.visible = visible;
+    c.*member = value;
     touch(name);
+}
+
+void EditorModel::setVisible(const QString& name, bool visible) {
+    assign(name, &Control::visible, visible);
 }
 
 void EditorModel::setEnabled(const QString& name, bool enabled) {
-    Control& c = mutableControl(name);
-    if (c.enabled == enabled)
-        return;
-    c.enabled = enabled;
-    touch(name);
+    assign(name, &Control::enabled, enabled);
 }
 
 void EditorModel::setBackground(const QString& name, Rgb colour) {
-    Control& c = mutableControl(name);
-    if (c.background == colour)
-        return;
-    c.background = colour;
-    touch(name);
+    assign(name, &Control::background, colour);
 }
 
 void EditorModel::setFontColor(const QString& name, Rgb colour) {
-    Control& c = mutableControl(name);
-    if (c.fontColor == colour)
-        return;
-    c.fontColor = colour;
-    touch(name);
+    assign(name, &Control::fontColor, colour);
 }
 
 void EditorModel::setLabel(const QString& name, const QString& caption) {

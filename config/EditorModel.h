@@ -107,6 +107,8 @@ private:
     Control& add(const QString& name, ControlKind kind);
     Control& mutableControl(const QString& name);
     void touch(const QString& name) { emit changed(name); }
+    // Sets one member of a control and announces the change, when it is one.
+    template <typename T> void assign(const QString& name, T Control::*member, const T& value);
     void setVisible(const QString& name, bool visible);
     void setEnabled(const QString& name, bool enabled);
     void setBackground(const QString& name, Rgb colour);

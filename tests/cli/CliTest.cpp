@@ -77,7 +77,8 @@ TEST(Cli, ErrorsGoToStandardErrorWithTheirStatus) {
     }
     const Result help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("zkprog-cli image")) || help.out.contains(QStringLiteral("image")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("zkprog-cli image")) ||
+                help.out.contains(QStringLiteral("image")));
 }
 
 } // namespace

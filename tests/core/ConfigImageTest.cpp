@@ -33,7 +33,7 @@ TEST(ConfigImage, DigitFieldsPackTwoCharactersPerByte) {
         const char* hex;
     };
     const Case cases[] = {
-        {"123", 2, "123f"}, {"+48", 2, "a48f"}, {"", 2, "ffff"}, {"+48601", 6, "a48601ffffff"},
+        {"123", 2, "123f"},  {"+48", 2, "a48f"},     {"", 2, "ffff"}, {"+48601", 6, "a48601ffffff"},
         {"6179", 2, "6179"}, {"1234567", 2, "1234"}, // longer texts are cut to twice the byte count
     };
     for (const Case& c : cases) {
@@ -62,8 +62,10 @@ TEST(ConfigImage, BadDigitStopsTheFieldWhereItStands) {
         const char* written; // the bytes the field holds afterwards
     };
     const Case cases[] = {
-        {"12 4", QLatin1Char(' '), "12eeee"}, {"1+", QLatin1Char('+'), "eeeeee"},
-        {"1234x", QLatin1Char('x'), "1234ee"}, {"-1", QLatin1Char('-'), "eeeeee"},
+        {"12 4", QLatin1Char(' '), "12eeee"},
+        {"1+", QLatin1Char('+'), "eeeeee"},
+        {"1234x", QLatin1Char('x'), "1234ee"},
+        {"-1", QLatin1Char('-'), "eeeeee"},
     };
     for (const Case& c : cases) {
         ConfigImage image;
@@ -93,8 +95,8 @@ TEST(ConfigImage, HexDumpShowsAll512Bytes) {
     EXPECT_EQ(lines[0], QStringLiteral("*"));
     EXPECT_EQ(lines[2], QStringLiteral("  16 18 1A 41 B9 ") + QStringLiteral("00 ").repeated(12) +
                             QStringLiteral("..Aą") + QString(12, QLatin1Char(' ')));
-    EXPECT_EQ(lines[32], QStringLiteral(" 496 ") + QStringLiteral("00 ").repeated(15) + QStringLiteral("FF ") +
-                             QString(15, QLatin1Char(' ')) + QStringLiteral("˙"));
+    EXPECT_EQ(lines[32], QStringLiteral(" 496 ") + QStringLiteral("00 ").repeated(15) +
+                             QStringLiteral("FF ") + QString(15, QLatin1Char(' ')) + QStringLiteral("˙"));
 }
 
 // Every field's offset against the module's layout, as the two offset letters the SMS commands use
@@ -107,20 +109,46 @@ TEST(FieldLayout, OffsetsMatchTheModuleLayout) {
         int width;
     };
     const Case cases[] = {
-        {"PASSWORD", 1, "AB", 4},       {"PIN", 1, "AF", 2},           {"OBJECT", 1, "AH", 4},
-        {"ECONO_MODE", 1, "AN", 1},     {"ENABLE_CONTROL_SMS", 1, "AO", 1},
-        {"TEST_PERIOD", 1, "AQ", 1},    {"CLIP_LENGTH", 1, "AR", 1},   {"RETRY_COUNTER", 1, "AS", 1},
-        {"EVENT_COUNTER", 1, "AT", 1},  {"EVENT_COUNTER_RESET", 1, "AU", 1},
-        {"ZONE1_DELAY", 1, "AV", 1},    {"ARM_DELAY", 1, "AW", 1},     {"BELL_TIME", 1, "AX", 1},
-        {"ZONE_MASK1", 1, "AY", 2},     {"ZONE_BELL_MASK1", 1, "BA", 2}, {"SERVER", 1, "BC", 15},
-        {"PORT", 1, "BR", 4},           {"OUTPUT_TYPE", 1, "DA", 1},   {"INPUT_NC", 1, "DE", 2},
-        {"INPUT_RESET", 1, "DG", 1},    {"ALARM_ACTION", 1, "DQ", 1},  {"RETURN_ACTION", 1, "EA", 1},
-        {"SMS_PHONE", 1, "EK", 6},      {"PHONE", 1, "EQ", 6},         {"PHONE", 10, "GS", 6},
-        {"PRIV_PHONE", 1, "GY", 6},     {"PRIV_PHONE", 3, "HK", 6},    {"INPUT_DEAF_TIME", 1, "HQ", 1},
-        {"INPUT_DEAF_TIME", 4, "HT", 1}, {"ALARM_TEXT", 1, "IA", 2},   {"ALARM_TEXT", 10, "IS", 2},
-        {"RETURN_TEXT", 1, "IU", 2},    {"RETURN_TEXT", 10, "JM", 2},  {"ALARM_PREFIX", 1, "JO", 10},
-        {"RETURN_PREFIX", 1, "JY", 10}, {"ALARM_PRIV_TEXT", 1, "KI", 12}, {"ALARM_PRIV_TEXT", 10, "OM", 12},
-        {"PHONE_RETURN", 3, "KU", 6},   {"RETURN_PRIV_TEXT", 2, "PK", 12}, {"RETURN_PRIV_TEXT", 10, "TC", 12},
+        {"PASSWORD", 1, "AB", 4},
+        {"PIN", 1, "AF", 2},
+        {"OBJECT", 1, "AH", 4},
+        {"ECONO_MODE", 1, "AN", 1},
+        {"ENABLE_CONTROL_SMS", 1, "AO", 1},
+        {"TEST_PERIOD", 1, "AQ", 1},
+        {"CLIP_LENGTH", 1, "AR", 1},
+        {"RETRY_COUNTER", 1, "AS", 1},
+        {"EVENT_COUNTER", 1, "AT", 1},
+        {"EVENT_COUNTER_RESET", 1, "AU", 1},
+        {"ZONE1_DELAY", 1, "AV", 1},
+        {"ARM_DELAY", 1, "AW", 1},
+        {"BELL_TIME", 1, "AX", 1},
+        {"ZONE_MASK1", 1, "AY", 2},
+        {"ZONE_BELL_MASK1", 1, "BA", 2},
+        {"SERVER", 1, "BC", 15},
+        {"PORT", 1, "BR", 4},
+        {"OUTPUT_TYPE", 1, "DA", 1},
+        {"INPUT_NC", 1, "DE", 2},
+        {"INPUT_RESET", 1, "DG", 1},
+        {"ALARM_ACTION", 1, "DQ", 1},
+        {"RETURN_ACTION", 1, "EA", 1},
+        {"SMS_PHONE", 1, "EK", 6},
+        {"PHONE", 1, "EQ", 6},
+        {"PHONE", 10, "GS", 6},
+        {"PRIV_PHONE", 1, "GY", 6},
+        {"PRIV_PHONE", 3, "HK", 6},
+        {"INPUT_DEAF_TIME", 1, "HQ", 1},
+        {"INPUT_DEAF_TIME", 4, "HT", 1},
+        {"ALARM_TEXT", 1, "IA", 2},
+        {"ALARM_TEXT", 10, "IS", 2},
+        {"RETURN_TEXT", 1, "IU", 2},
+        {"RETURN_TEXT", 10, "JM", 2},
+        {"ALARM_PREFIX", 1, "JO", 10},
+        {"RETURN_PREFIX", 1, "JY", 10},
+        {"ALARM_PRIV_TEXT", 1, "KI", 12},
+        {"ALARM_PRIV_TEXT", 10, "OM", 12},
+        {"PHONE_RETURN", 3, "KU", 6},
+        {"RETURN_PRIV_TEXT", 2, "PK", 12},
+        {"RETURN_PRIV_TEXT", 10, "TC", 12},
         {"SUBSYSTEM", 1, "TO", 1},
     };
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ TEST(FormToImage, GprsFieldsContinueInTheTailSlots) {
     ConfigImage image = imageOf(editor);
     EXPECT_EQ(bytes(image, 47, 10), QByteArray("internet.p"));
     EXPECT_EQ(bytes(image, 388, 8), QByteArray("rovider1"));
-    EXPECT_EQ(bytes(image, 396, 4), QByteArray("78" "56"));
+    EXPECT_EQ(bytes(image, 396, 4), QByteArray("78"
+                                               "56"));
     EXPECT_EQ(bytes(image, 43, 4), QByteArray("2345"));
 
     EditorModel reread;
@@ -112,8 +113,8 @@ TEST(FormToImage, InputTimesInBothDirections) {
         int index;
         int byte;
     };
-    const Case cases[] = {{5, 0, 0}, {5, 4, 4}, {5, 8, 8}, {5, 9, 9}, {5, 10, 19}, {5, 11, 29}, {5, 33, 249},
-                          {2, 0, 0}, {2, 89, 89}};
+    const Case cases[] = {{5, 0, 0},   {5, 4, 4},    {5, 8, 8}, {5, 9, 9},  {5, 10, 19},
+                          {5, 11, 29}, {5, 33, 249}, {2, 0, 0}, {2, 89, 89}};
     for (const Case& c : cases) {
         EditorModel editor;
         editor.setIndex(row("fINPUT_DEAF_TIME", c.row), c.index);
@@ -127,9 +128,9 @@ TEST(FormToImage, InputTimesInBothDirections) {
 
 TEST(FormToImage, ActionsPackIntoOneBytePerInput) {
     EditorModel editor;
-    editor.cycleCell(alarmCell(3, 1)); // SMS
-    editor.cycleCell(alarmCell(3, 3)); // S on private phone 2
-    editor.cycleCell(alarmCell(3, 3)); // C
+    editor.cycleCell(alarmCell(3, 1));  // SMS
+    editor.cycleCell(alarmCell(3, 3));  // S on private phone 2
+    editor.cycleCell(alarmCell(3, 3));  // C
     editor.cycleCell(returnCell(5, 4)); // S on private phone 3
     ConfigImage image = imageOf(editor);
     EXPECT_EQ(image[94 + 2], 0b00100001);
@@ -166,11 +167,11 @@ TEST(FormToImage, BadDigitKeepsEarlierFieldsAndNamesTheField) {
         EXPECT_EQ(e.field(), QStringLiteral("PHONE.3"));
         EXPECT_EQ(e.character(), QLatin1Char('-'));
     }
-    EXPECT_EQ(bytes(image, 5, 2).toHex(), QByteArray("1234"));       // before: converted
+    EXPECT_EQ(bytes(image, 5, 2).toHex(), QByteArray("1234"));           // before: converted
     EXPECT_EQ(bytes(image, 126, 6).toHex(), QByteArray("601fffffffff")); // before: converted
-    EXPECT_EQ(image[132], 0x60);                                     // the bad field up to the bad pair
-    EXPECT_EQ(bytes(image, 138, 6), QByteArray(6, '\0'));            // after: untouched
-    EXPECT_EQ(image[28], 0);                                         // later steps never ran
+    EXPECT_EQ(image[132], 0x60);                                         // the bad field up to the bad pair
+    EXPECT_EQ(bytes(image, 138, 6), QByteArray(6, '\0'));                // after: untouched
+    EXPECT_EQ(image[28], 0);                                             // later steps never ran
 }
 
 TEST(FormToImage, ListsWithoutSelectionNeverSetOtherBits) {

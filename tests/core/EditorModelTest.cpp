@@ -12,8 +12,9 @@ using ControlName::row;
 
 TEST(EditorModel, FreshEditorHidesWhatItsOptionsHide) {
     EditorModel editor;
-    for (const char* name : {"fSMS_PHONE", "ZONE1", "DELAY", "BELL", "OUTPUTS", "lblPodsystem", "EditPodsystem",
-                             "UpDownPodsystem", "fKRN40Q_SMS_OFF", "fGPRS_TEST_PERIOD", "labelReturnPhones"})
+    for (const char* name :
+         {"fSMS_PHONE", "ZONE1", "DELAY", "BELL", "OUTPUTS", "lblPodsystem", "EditPodsystem",
+          "UpDownPodsystem", "fKRN40Q_SMS_OFF", "fGPRS_TEST_PERIOD", "labelReturnPhones"})
         EXPECT_FALSE(editor.control(QLatin1String(name)).visible) << name;
     for (const char* name : {"CENTRALKA_ON", "TabPriv", "fPRIV_PHONE[1]"})
         EXPECT_TRUE(editor.control(QLatin1String(name)).visible) << name;
@@ -23,8 +24,9 @@ TEST(EditorModel, FreshEditorHidesWhatItsOptionsHide) {
         EXPECT_FALSE(editor.control(row("fPHONE_RETURN", i)).visible) << i;
     }
     EXPECT_EQ(editor.control(row("fINPUT_DEAF_TIME", 2)).items.size(), 90);
-    EXPECT_EQ(editor.control(row("fINPUT_DEAF_TIME", 2)).items.value(editor.index(row("fINPUT_DEAF_TIME", 2))),
-              QStringLiteral("3"));
+    EXPECT_EQ(
+        editor.control(row("fINPUT_DEAF_TIME", 2)).items.value(editor.index(row("fINPUT_DEAF_TIME", 2))),
+        QStringLiteral("3"));
     EXPECT_EQ(editor.text(row("lblTimeUnit", 2)), QStringLiteral("min."));
     EXPECT_EQ(editor.text(row("lblTimeUnit", 1)), QString(""));
     EXPECT_FALSE(editor.control(row("fINPUT_DEAF_TIME", 1)).visible);
@@ -71,9 +73,9 @@ TEST(EditorModel, CellsCycleThroughTheirListsWithColours) {
         seen.emplace_back(editor.text(base), editor.control(base).fontColor);
     }
     const std::vector<std::pair<QString, Rgb>> expected{{"SMS", ActionLists::red},
-                                                         {"CLIP", ActionLists::blue},
-                                                         {"C/S", ActionLists::yellow},
-                                                         {"", ActionLists::yellow}};
+                                                        {"CLIP", ActionLists::blue},
+                                                        {"C/S", ActionLists::yellow},
+                                                        {"", ActionLists::yellow}};
     EXPECT_EQ(seen, expected);
 
     const QString priv = returnCell(7, 3);

@@ -27,14 +27,16 @@ TEST(EventLog, ViewAndFileLinesCarryTheirTimeStamps) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d Start aplikacji$"))
                     .match(capture.viewLines[0])
                     .hasMatch());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d $")).match(capture.viewLines[1]).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d $")).match(capture.viewLines[1]).hasMatch());
     EXPECT_EQ(capture.viewLines[2], QStringLiteral("SMS 1:"));
 
     const QStringList fileLines = QString::fromUtf8(readAll(path)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(fileLines.size(), 3); // two lines and the empty rest after the last CR LF
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Start aplikacji$"))
-                    .match(fileLines[0])
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Start aplikacji$"))
+            .match(fileLines[0])
+            .hasMatch());
     EXPECT_TRUE(fileLines[1].endsWith(QLatin1Char(' ')));
 
     EventLog again(path); // a later run appends

@@ -24,13 +24,14 @@ TEST(IniFile, ReadsLikeTheWindowsProfileFunctions) {
 
 TEST(IniFile, WritesInPlaceAndKeepsEveryOtherLine) {
     IniFile ini(QByteArray("; comment\r\n[A]\r\nx=1\r\n\r\nforeign=keep\r\n\r\n[B]\r\ny=2\r\n"));
-    ini.writeString("a", "X", "10"); // replaces in place, keeps the original spelling of the section
+    ini.writeString("a", "X", "10");  // replaces in place, keeps the original spelling of the section
     ini.writeString("A", "new", "n"); // goes after the section's last line, before the blank lines
     ini.writeString("B", "z", "3");
     ini.writeString("C", "w", "ż");
     ini.writeString("A", "another", "m");
-    EXPECT_EQ(ini.content(), QByteArray("; comment\r\n[A]\r\nX=10\r\n\r\nforeign=keep\r\nnew=n\r\nanother=m\r\n\r\n"
-                                        "[B]\r\ny=2\r\nz=3\r\n[C]\r\nw=\xBF\r\n"));
+    EXPECT_EQ(ini.content(),
+              QByteArray("; comment\r\n[A]\r\nX=10\r\n\r\nforeign=keep\r\nnew=n\r\nanother=m\r\n\r\n"
+                         "[B]\r\ny=2\r\nz=3\r\n[C]\r\nw=\xBF\r\n"));
     EXPECT_EQ(ini.readString("A", "another", "d"), QStringLiteral("m"));
     EXPECT_EQ(ini.readString("B", "y", "d"), QStringLiteral("2"));
 }

@@ -70,9 +70,9 @@ TEST(SmsListing, ShapeOfTheWholeListing) {
         else if (lines[n].text.contains(QStringLiteral(": ")))
             ++parameterLines;
     }
-    EXPECT_EQ(headers, QStringList({"[ GRUPA: WEJŚCIA ]", "[ GRUPA: PARAMETRY SYSTEMU ]", "[ ZAKŁADKA: SMS/CLIP (BAZA) ]",
-                                    "[ ZAKŁADKA: SMS/CLIP (PRYWATNE) ]", "[ ZAKŁADKA: GPRS ]",
-                                    "[ ZAKŁADKA: CENTRALKA ]"}));
+    EXPECT_EQ(headers, QStringList({"[ GRUPA: WEJŚCIA ]", "[ GRUPA: PARAMETRY SYSTEMU ]",
+                                    "[ ZAKŁADKA: SMS/CLIP (BAZA) ]", "[ ZAKŁADKA: SMS/CLIP (PRYWATNE) ]",
+                                    "[ ZAKŁADKA: GPRS ]", "[ ZAKŁADKA: CENTRALKA ]"}));
     EXPECT_EQ(parameterLines, 4 + 14 + 34 + 26 + 3 + 7);
 }
 
@@ -118,7 +118,8 @@ TEST(SmsListing, ParameterLinesCarryTheirFields) {
         EXPECT_EQ(command.mid(9, 2), QLatin1String(c.letters)) << c.label;
         EXPECT_EQ(command.size(), 11 + 2 * c.bytes) << c.label;
     }
-    EXPECT_EQ(lineStarting(QStringLiteral("Hasło")), QStringLiteral("Hasło do modułu          : OPCJA ZABLOKOWANA"));
+    EXPECT_EQ(lineStarting(QStringLiteral("Hasło")),
+              QStringLiteral("Hasło do modułu          : OPCJA ZABLOKOWANA"));
     // Every line on the flags byte carries the same command.
     EXPECT_EQ(commandOf(QStringLiteral("Tryb ekonomiczny         : ")),
               commandOf(QStringLiteral("Sygnalizuj uzbrojenie/rozbrojenie               : ")));

@@ -154,10 +154,11 @@ TEST(ZklFile, WriterOrderAndFormat) {
     QStringList keys;
     for (const QByteArray& line : lines)
         if (!line.isEmpty())
-            keys << QString::fromLatin1(line.left(line.indexOf('=') < 0 ? line.size() - 1 : line.indexOf('=')));
-    EXPECT_EQ(keys.mid(0, 12), QStringList({"[HEADER]", "DATE", "TIME", "APP", "ORIGINAL_FILE_NAME", "[CONFIG]", "PIN",
-                                            "PASSWORD", "EVENT_COUNTER", "EVENT_COUNTER_RESET", "TEST_PERIOD",
-                                            "ECONO_MODE"}));
+            keys << QString::fromLatin1(
+                line.left(line.indexOf('=') < 0 ? line.size() - 1 : line.indexOf('=')));
+    EXPECT_EQ(keys.mid(0, 12),
+              QStringList({"[HEADER]", "DATE", "TIME", "APP", "ORIGINAL_FILE_NAME", "[CONFIG]", "PIN",
+                           "PASSWORD", "EVENT_COUNTER", "EVENT_COUNTER_RESET", "TEST_PERIOD", "ECONO_MODE"}));
     EXPECT_EQ(keys.indexOf("ALARM_ACTION.1.2"), keys.indexOf("ALARM_ACTION.1.1") + 1);
     EXPECT_EQ(keys.indexOf("ALARM_ACTION.2.1"), keys.indexOf("ALARM_ACTION.1.4") + 1);
     EXPECT_EQ(keys.indexOf("RETURN_PHONES"), keys.indexOf("RETURN_ACTION.10.4") + 1);
@@ -169,7 +170,8 @@ TEST(ZklFile, WriterOrderAndFormat) {
     EXPECT_TRUE(text.contains("\r\nRETURN_ACTION.1.1=X\r\n"));
     EXPECT_TRUE(text.contains("\r\nINPUT_DEAF_TIME.2=2\r\n"));
     EXPECT_TRUE(text.contains("\r\nSUBSYSTEM=1\r\n"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("DATE=\\d{4}\\D\\d\\d\\D\\d\\d\r\nTIME=\\d\\d\\D\\d\\d\\D\\d\\d\r\n"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("DATE=\\d{4}\\D\\d\\d\\D\\d\\d\r\nTIME=\\d\\d\\D\\d\\d\\D\\d\\d\r\n"))
                     .match(QString::fromLatin1(text))
                     .hasMatch());
 }
@@ -178,7 +180,8 @@ TEST(ZklFile, FileWithoutConfigOpensWithTheReaderDefaults) {
     EditorModel e;
     fillEditor(e);
     QStringList logged;
-    ASSERT_TRUE(open(writeTempFile(QStringLiteral("noconfig.zkl"), "[OTHER]\r\nDESCRIPTION_LINES=1\r\n"), e, &logged));
+    ASSERT_TRUE(open(writeTempFile(QStringLiteral("noconfig.zkl"), "[OTHER]\r\nDESCRIPTION_LINES=1\r\n"), e,
+                     &logged));
     EXPECT_EQ(e.text(QStringLiteral("fOBJECT")), QStringLiteral("9999"));
     EXPECT_EQ(e.text(QStringLiteral("fPORT")), QStringLiteral("1111"));
     EXPECT_EQ(e.text(QStringLiteral("fAPN")), QStringLiteral("internet"));
@@ -239,9 +242,10 @@ TEST(ZklFile, ValuesAsTheReaderTakesThem) {
 }
 
 TEST(ZklFile, SavingOverAFileKeepsWhatItDoesNotWrite) {
-    const QString path = writeTempFile(QStringLiteral("keep.zkl"), "[CONFIG]\r\nPHONE.16=123\r\nVENDOR_KEY=x\r\n"
-                                                                   "[OTHER]\r\nDESCRIPTION_LINES=5\r\n"
-                                                                   "DESCRIPTION_3=d3\r\nDESCRIPTION_4=d4\r\n");
+    const QString path =
+        writeTempFile(QStringLiteral("keep.zkl"), "[CONFIG]\r\nPHONE.16=123\r\nVENDOR_KEY=x\r\n"
+                                                  "[OTHER]\r\nDESCRIPTION_LINES=5\r\n"
+                                                  "DESCRIPTION_3=d3\r\nDESCRIPTION_4=d4\r\n");
     EditorModel e;
     e.setLines(QStringLiteral("Opis"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     ASSERT_TRUE(writeConfigFile(path, e, QStringLiteral("keep.zkl"), nullptr));
@@ -336,7 +340,7 @@ TEST(ConfigDocument, OpenLogsAndFailsCleanly) {
     ConfigDocument document(editor, log, QStringLiteral("/start/"));
     ScriptedPrompts prompts;
     prompts.file = writeTempFile(QStringLiteral("tamper.zkl"), "[CONFIG]\r\nINPUT_NO.4=1\r\nINPUT_NC.4=0\r\n"
-                                                                  "INPUT_RESET.4=0\r\n");
+                                                               "INPUT_RESET.4=0\r\n");
     EXPECT_TRUE(document.open(prompts));
     EXPECT_EQ(capture.texts.first(), QStringLiteral("Otwarto: ") + prompts.file);
     EXPECT_TRUE(editor.checked(row("fINPUT_NC", 4)));
