@@ -1,0 +1,38 @@
+#include "app/ProgramSettings.h"
+
+#include "files/IniFile.h"
+
+namespace {
+
+const QString section = QStringLiteral("SETTINGS");
+const QString portKey = QStringLiteral("port");
+const QString languageKey = QStringLiteral("language");
+
+QString read(const QString& settingsFile, const QString& key, const QString& fallback) {
+    const std::optional<IniFile> ini = IniFile::load(settingsFile);
+    return ini ? ini->readString(section, key, fallback) : fallback;
+}
+
+} // namespace
+
+namespace ProgramSettings {
+
+QString portName(const QString& settingsFile) {
+    return read(settingsFile, portKey, QStringLiteral("COM1"));
+}
+
+Language language(const QString& settingsFile) {
+    return read(settingsFile, languageKey, QStringLiteral("1")).trimmed() == QLatin1String("2")
+               ? Language::English
+               : Language::Polish;
+}
+
+bool saveLanguage(const QString& settingsFile, Language language) {
+    std::optional<IniFile> ini = IniFile::load(settingsFile);
+    if (!ini)
+        return false;
+    ini->writeString(section, languageKey, QString::number(static_cast<int>(language)));
+    return ini->save(settingsFile);
+}
+
+} // namespace ProgramSettings

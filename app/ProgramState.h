@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/EventLog.h"
+#include "config/ConfigImage.h"
+#include "config/EditorModel.h"
+#include "files/ConfigDocument.h"
+
+// The program-wide data that lives from start to end: the event log, the editor, the configuration image
+// and the configuration file last saved or opened.
+struct ProgramState {
+    // logFile: the event log's file; directory: where configuration files are first looked for.
+    ProgramState(const QString& logFile, const QString& directory)
+        : log(logFile), document(editor, log, directory) {}
+
+    EventLog log;
+    EditorModel editor;
+    ConfigImage image;
+    ConfigDocument document;
+};

@@ -1,0 +1,241 @@
+#include "app/TForm1.h"
+
+#include "app/ProgramSettings.h"
+#include "app/ProgramState.h"
+#include "app/binding/EditorBinding.h"
+#include "app/form/Form.h"
+#include "app/widgets/GradientToolBar.h"
+#include "app/widgets/HoverFilter.h"
+#include "app/widgets/LogView.h"
+#include "common/ProgramPaths.h"
+#include "common/Prompts.h"
+#include "config/Conversions.h"
+#include "sms/SmsListing.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QUrl>
+
+namespace {
+
+const QString notYet = QStringLiteral("Dostępne w kolejnej wersji programu.");
+
+// The model's columns of private cells, 2..4, from a cell name "alarmCell[i][c]".
+int cellColumn(const QString& name) {
+    return name.section(QLatin1Char('['), 2).chopped(1).toInt();
+}
+
+} // namespace
+
+TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), state(state), prompts(prompts) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Form::clientWidth, Form::clientHeight);
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    const QString programDirectory = ProgramPaths::programDirectory();
+    service = QFileInfo::exists(programDirectory + QStringLiteral("svcmode.txt"));
+    lang = ProgramSettings::language(ProgramPaths::settingsFile());
+    state.document.setLanguage(lang);
+    setWindowTitle(state.document.caption());
+    connect(&state.document, &ConfigDocument::captionChanged, this, &QWidget::setWindowTitle);
+
+    buildWindow();
+    connectCommands();
+    applyLanguage();
+
+    state.log.Log(StringTable::text(Pair::StartOfApplication, lang));
+    port = ProgramSettings::portName(ProgramPaths::settingsFile());
+    state.log.Log(port);
+
+    timer3.setInterval(1000);
+    connect(&timer3, &QTimer::timeout, this,
+            [this] { findChild<QLabel*>(QStringLiteral("LabelPort"))->setText(port); });
+    timer3.start();
+}
+
+void TForm1::buildWindow() {
+    Form::buildToolBar(this);
+    Form::buildInputsGroup(this);
+    Form::buildPages(this);
+    Form::buildSystemParameters(this);
+    Form::buildServiceButtons(this);
+
+    memo = new LogView(this);
+    memo->setGeometry(0, Form::toolBarHeight, Form::clientWidth, Form::clientHeight - Form::toolBarHeight);
+    memo->hide();
+    connect(&state.log, &EventLog::viewLine, memo,
+            [this](const QString& line) { memo->appendPlainText(line); });
+
+    binding = new EditorBinding(state.editor, this);
+    binding->bindTree(this);
+}
+
+QAbstractButton* TForm1::button(const char* name) const {
+    return findChild<QAbstractButton*>(QLatin1String(name));
+}
+
+void TForm1::onClick(const char* name, const std::function<void()>& command) {
+    connect(button(name), &QAbstractButton::clicked, this, command);
+}
+
+void TForm1::connectCommands() {
+    onClick("ToolButton1", [this] { state.document.open(prompts); });
+    onClick("ToolButton2", [this] { state.document.save(prompts); });
+    button("ToolButton14")->setCheckable(true);
+    onClick("ToolButton14", [this] { ToolButton14Click(); });
+    onClick("ToolButton12", [this] { ToolButton12Click(); });
+    onClick("form2tab", [this] { form2tabClick(); });
+    onClick("tab2form", [this] { tab2formClick(); });
+    onClick("Button1", [this] { Button1Click(); });
+    onClick("Image1", [this] { Image1Click(); });
+    onClick("CENTRALKA_ON", [this] { state.editor.activateControlUnit(); });
+    onClick("Image2", [this] { state.editor.copyFirstPhone(); });
+    onClick("Image3", [this] { state.editor.clearPhones(); });
+    onClick("Image4", [this] { state.editor.copyFirstReturnPhone(); });
+    onClick("Image5", [this] { state.editor.clearReturnPhones(); });
+
+    for (QAbstractButton* cell : findChildren<QAbstractButton*>()) {
+        const QString name = cell->objectName();
+        if (!name.startsWith(QLatin1String("alarmCell")) && !name.startsWith(QLatin1String("returnCell")))
+            continue;
+        if (const int column = cellColumn(name); column >= 2)
+            connect(new HoverFilter(cell), &HoverFilter::moved, this,
+                    [this, column] { state.editor.highlightPrivatePhone(column); });
+    }
+    auto* object = new HoverFilter(findChild<QWidget*>(QStringLiteral("fGPRS_OBJECT")));
+    connect(object, &HoverFilter::moved, this, [this] { state.editor.setObjectHighlight(true); });
+    connect(object, &HoverFilter::left, this, [this] { state.editor.setObjectHighlight(false); });
+
+    connect(&state.editor, &EditorModel::notice, this, [this](const QString& caption, const QString& text) {
+        prompts.tell(caption, text, Prompts::Icon::Information);
+    });
+
+    auto* language = findChild<QComboBox*>(QStringLiteral("cbLanguage"));
+    language->setCurrentIndex(lang == Language::English ? 1 : 0);
+    connect(language, &QComboBox::activated, this,
+            [this](int index) { setLanguage(index == 1 ? Language::English : Language::Polish); });
+
+    disableLaterCommands();
+    if (service) {
+        auto* menu = new QMenu(memo);
+        menu->setObjectName(QStringLiteral("PopupMenu1"));
+        menu->setToolTipsVisible(true);
+        for (const auto& [name, caption] :
+             {std::pair{"Podsuch1", "Podsłuch"}, std::pair{"EEPjakoHEX2", "EEP jako HEX"},
+              std::pair{"Stanywej1", "Stany wejść"},
+              std::pair{"Wyczpoduchiwanie1", "Wyłącz podsłuchiwanie"}}) {
+            QAction* item = menu->addAction(QString::fromUtf8(caption));
+            item->setObjectName(QLatin1String(name));
+            if (QLatin1String(name) == QLatin1String("EEPjakoHEX2")) {
+                connect(item, &QAction::triggered, this, [this] { EEPjakoHEX2Click(); });
+            } else {
+                item->setEnabled(false);
+                item->setToolTip(notYet);
+            }
+        }
+        memo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(memo, &QWidget::customContextMenuRequested, menu,
+                [this, menu](const QPoint& at) { menu->popup(memo->mapToGlobal(at)); });
+    } else {
+        memo->setContextMenuPolicy(Qt::NoContextMenu);
+        for (const char* name : {"reset", "form2tab", "tab2form", "echo", "podsluch"})
+            button(name)->hide();
+    }
+}
+
+// Commands whose work with the module comes in a later version are there, greyed, and say so.
+void TForm1::disableLaterCommands() {
+    for (const char* name : {"ToolButton4", "ToolButton8", "ToolButton9", "ToolButton11", "ToolButton6",
+                             "reset", "echo", "podsluch"}) {
+        QAbstractButton* command = button(name);
+        command->setEnabled(false);
+        const QString hint = command->toolTip();
+        command->setToolTip(hint.isEmpty() ? notYet : hint + QStringLiteral(" – ") + notYet.toLower());
+    }
+}
+
+void TForm1::applyLanguage() {
+    state.document.setLanguage(lang);
+    if (lang == Language::English)
+        state.editor.btnLanguageClick(lang);
+}
+
+void TForm1::setLanguage(Language language) {
+    lang = language;
+    findChild<QComboBox*>(QStringLiteral("cbLanguage"))->setCurrentIndex(lang == Language::English ? 1 : 0);
+    state.document.setLanguage(lang);
+    state.editor.btnLanguageClick(lang);
+    ProgramSettings::saveLanguage(ProgramPaths::settingsFile(), lang);
+}
+
+void TForm1::openFile(const QString& path) {
+    state.document.openPath(path, prompts);
+}
+
+void TForm1::ToolButton14Click() {
+    memo->setVisible(!memo->isVisible());
+    memo->raise();
+    button("ToolButton14")->setChecked(memo->isVisible());
+}
+
+void TForm1::showLog() {
+    memo->show();
+    memo->raise();
+    button("ToolButton14")->setChecked(true);
+}
+
+void TForm1::ToolButton12Click() {
+    std::vector<ListingLine> lines;
+    try {
+        lines = smsListing(state.editor, state.image);
+    } catch (const DigitFieldError& error) {
+        prompts.tell(QString(), error.message(), Prompts::Icon::None);
+        return;
+    }
+    showLog();
+    writeListing(lines, state.log);
+}
+
+void TForm1::form2tabClick() {
+    try {
+        form2tab(state.editor, state.image);
+    } catch (const DigitFieldError& error) {
+        prompts.tell(QString(), error.message(), Prompts::Icon::None);
+    }
+}
+
+void TForm1::tab2formClick() {
+    tab2form(state.image, state.editor);
+}
+
+void TForm1::EEPjakoHEX2Click() {
+    try {
+        form2tab(state.editor, state.image);
+    } catch (const DigitFieldError& error) {
+        prompts.tell(QString(), error.message(), Prompts::Icon::None);
+        return;
+    }
+    for (const QString& line : state.image.tab2hex())
+        state.log.Log(line);
+}
+
+void TForm1::Button1Click() {
+    try {
+        prompts.tell(QString(), tab2sms(state.editor, state.image, 7, 4), Prompts::Icon::None);
+    } catch (const DigitFieldError& error) {
+        prompts.tell(QString(), error.message(), Prompts::Icon::None);
+    }
+}
+
+void TForm1::Image1Click() {
+    QDesktopServices::openUrl(QUrl(button("Image1")->toolTip()));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/StringTable.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class EditorBinding;
+class LogView;
+class Prompts;
+class QAbstractButton;
+struct ProgramState;
+
+// The main window: the editor of one configuration, the log view over it, and the toolbar whose buttons
+// start the user's commands. It binds its controls to the editor model and hands the commands to the core.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // The start-up sequence runs here; the window is shown by the caller.
+    TForm1(ProgramState& state, Prompts& prompts, QWidget* parent = nullptr);
+
+    bool serviceMode() const { return service; }
+    const QString& portName() const { return port; }
+    Language language() const { return lang; }
+
+    // Opens a configuration file named outside the Open dialog (the command line), as Open would.
+    void openFile(const QString& path);
+    // The interface language: captions from the string table follow, and the choice is remembered.
+    void setLanguage(Language language);
+
+private:
+    void buildWindow();
+    void connectCommands();
+    void disableLaterCommands();
+    void applyLanguage();
+    void onClick(const char* name, const std::function<void()>& command);
+    QAbstractButton* button(const char* name) const;
+
+    void ToolButton14Click();
+    void showLog();
+    void ToolButton12Click();
+    void form2tabClick();
+    void tab2formClick();
+    void EEPjakoHEX2Click();
+    void Button1Click();
+    void Image1Click();
+
+    ProgramState& state;
+    Prompts& prompts;
+    EditorBinding* binding = nullptr;
+    LogView* memo = nullptr;
+    QTimer timer3;
+    QString port;
+    Language lang = Language::Polish;
+    bool service = false;
+};

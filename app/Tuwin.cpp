@@ -1,0 +1,52 @@
+#include "app/Tuwin.h"
+
+#include "app/widgets/LogView.h"
+
+#include <QVBoxLayout>
+
+Tuwin::Tuwin(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint), mainWindow(mainWindow),
+      memo(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("Tuwin"));
+    setWindowTitle(QStringLiteral("VELT Logger"));
+    setFixedSize(331, 260);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    styleAsLog(memo);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(memo);
+    setEnabled(false);
+}
+
+void Tuwin::showCentred() {
+    show();
+    move(mainWindow->geometry().center() - rect().center());
+}
+
+void Tuwin::clearLines() {
+    memo->clear();
+}
+
+void Tuwin::addLine(const QString& text) {
+    memo->appendPlainText(text);
+}
+
+void Tuwin::replaceLastLine(const QString& text) {
+    QStringList all = memo->toPlainText().split(QLatin1Char('\n'));
+    all.last() = text;
+    memo->setPlainText(all.join(QLatin1Char('\n')));
+}
+
+QString Tuwin::lines() const {
+    return memo->toPlainText();
+}
+
+void Tuwin::showEvent(QShowEvent* event) {
+    mainWindow->setEnabled(false);
+    QDialog::showEvent(event);
+}
+
+void Tuwin::hideEvent(QHideEvent* event) {
+    mainWindow->setEnabled(true);
+    QDialog::hideEvent(event);
+}

@@ -1,0 +1,58 @@
+#include "app/form/Controls.h"
+#include "app/form/Form.h"
+
+#include "config/EditorModel.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace Form {
+
+// Page "SMS/CLIP (BAZA)": per input the base action cells with their SMS codes and the base phone, and the
+// separate return phones beside them.
+void buildBasePage(QWidget* page) {
+    using namespace Controls;
+    label(page, QStringLiteral("lblAlarm"), QStringLiteral("Alarm"), QRect(4, 4, 0, 16));
+    label(page, QStringLiteral("lblReturn"), QStringLiteral("Powrót"), QRect(100, 4, 0, 16));
+    label(page, QStringLiteral("lblCLIPSMSPhone"), QStringLiteral("Telefon CLIP/SMS"), QRect(215, 4, 0, 16));
+    label(page, QStringLiteral("labelReturnPhones"), QStringLiteral("Telefon CLIP/SMS(POWRÓT)"),
+          QRect(348, 4, 0, 16));
+
+    for (int i = 1; i <= inputRows; ++i) {
+        const int top = rowTop(i) + 23;
+        cell(page, ControlName::alarmCell(i, 1), QRect(4, top, 35, 19));
+        edit(page, ControlName::row("fALARM_TEXT", i), QRect(44, top, 40, 19));
+        cell(page, ControlName::returnCell(i, 1), QRect(100, top, 35, 19));
+        edit(page, ControlName::row("fRETURN_TEXT", i), QRect(140, top, 40, 19));
+        edit(page, ControlName::row("fPHONE", i), QRect(215, top, 80, 19));
+        edit(page, ControlName::row("fPHONE_RETURN", i), QRect(348, top, 80, 19));
+    }
+
+    const auto picture = [page](const char* name, const char* hint, QStyle::StandardPixmap pixmap, QRect at) {
+        QToolButton* image = imageButton(page, QLatin1String(name), QString::fromUtf8(hint), at);
+        image->setIcon(page->style()->standardIcon(pixmap));
+    };
+    picture("Image2", "Skopiuj z pierwszego do pozostałych", QStyle::SP_ArrowDown, QRect(298, 23, 19, 19));
+    picture("Image3", "Wyczyść pola", QStyle::SP_DialogDiscardButton, QRect(298, 43, 19, 19));
+    picture("Image4", "Skopiuj z pierwszego do pozostałych", QStyle::SP_ArrowDown, QRect(431, 23, 19, 19));
+    picture("Image5", "Wyczyść pola", QStyle::SP_DialogDiscardButton, QRect(431, 43, 19, 19));
+
+    auto* divider = new QFrame(page);
+    divider->setObjectName(QStringLiteral("Panel3"));
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setGeometry(328, 4, 4, 224);
+
+    check(page, QStringLiteral("fUSE_SMS_PHONE"), QStringLiteral("Użyj oddzielnego telefonu do SMSów"),
+          QRect(4, 234, 0, 19));
+    QLineEdit* smsPhone = edit(page, QStringLiteral("fSMS_PHONE"), QRect(215, 234, 80, 19));
+    QPalette skyBlue = smsPhone->palette();
+    skyBlue.setColor(QPalette::Base, QColor(0xA6, 0xCA, 0xF0));
+    smsPhone->setPalette(skyBlue);
+    check(page, QStringLiteral("cbReturnPhones"), QStringLiteral("Oddzielne telefony na POWRÓT"),
+          QRect(305, 234, 0, 19));
+}
+
+} // namespace Form

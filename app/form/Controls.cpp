@@ -1,0 +1,72 @@
+#include "app/form/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+template <typename W> W* place(W* widget, const QString& name, QRect geometry) {
+    widget->setObjectName(name);
+    if (geometry.width() == 0)
+        geometry.setSize(widget->sizeHint().expandedTo(QSize(0, geometry.height())));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+namespace Controls {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
+    return place(new QLabel(caption, parent), name, geometry);
+}
+
+QLineEdit* edit(QWidget* parent, const QString& name, QRect geometry) {
+    return place(new QLineEdit(parent), name, geometry);
+}
+
+QComboBox* list(QWidget* parent, const QString& name, QRect geometry) {
+    return place(new QComboBox(parent), name, geometry);
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
+    return place(new QCheckBox(caption, parent), name, geometry);
+}
+
+QRadioButton* radio(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
+    return place(new QRadioButton(caption, parent), name, geometry);
+}
+
+QGroupBox* group(QWidget* parent, const QString& name, const QString& title, QRect geometry) {
+    return place(new QGroupBox(title, parent), name, geometry);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
+    return place(new QPushButton(caption, parent), name, geometry);
+}
+
+QToolButton* cell(QWidget* parent, const QString& name, QRect geometry) {
+    auto* cell = new QToolButton(parent);
+    cell->setFocusPolicy(Qt::NoFocus);
+    QFont bold = cell->font();
+    bold.setBold(true);
+    cell->setFont(bold);
+    return place(cell, name, geometry);
+}
+
+QToolButton* imageButton(QWidget* parent, const QString& name, const QString& hint, QRect geometry) {
+    auto* image = new QToolButton(parent);
+    image->setAutoRaise(true);
+    image->setFocusPolicy(Qt::NoFocus);
+    image->setToolTip(hint);
+    image->setCursor(Qt::PointingHandCursor);
+    return place(image, name, geometry);
+}
+
+} // namespace Controls

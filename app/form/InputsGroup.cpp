@@ -1,0 +1,45 @@
+#include "app/form/Controls.h"
+#include "app/form/Form.h"
+
+#include "config/EditorModel.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace Form {
+
+int rowTop(int row) {
+    return (row - 1) * 20 + (row >= 5 ? 4 : 0);
+}
+
+// The left column: one row per input with its name, NC/NO, input time and reset.
+QGroupBox* buildInputsGroup(QWidget* parent) {
+    using namespace Controls;
+    QGroupBox* box = group(parent, QStringLiteral("GroupBox1"), QStringLiteral(" Wejścia "),
+                           QRect(4, toolBarHeight + 2, 222, 284));
+    label(box, QStringLiteral("lblNC"), QStringLiteral("NC"), QRect(68, 14, 0, 16));
+    label(box, QStringLiteral("lblNO"), QStringLiteral("NO"), QRect(89, 14, 0, 16));
+    label(box, QStringLiteral("lblDeafTime"), QStringLiteral("Czas wejścia"), QRect(114, 14, 0, 16));
+    label(box, QStringLiteral("lblReset"), QStringLiteral("Reset"), QRect(188, 14, 0, 16));
+
+    for (int i = 1; i <= inputRows; ++i) {
+        const int top = rowTop(i);
+        const auto name = [i](const char* stem) { return ControlName::row(stem, i); };
+        label(box, name("lblInput"), QString(), QRect(3, top + 33, 64, 19));
+        QWidget* pair = new QWidget(box);
+        pair->setObjectName(name("pnlNcNo"));
+        pair->setGeometry(68, top + 33, 37, 19);
+        radio(pair, name("fINPUT_NC"), QString(), QRect(0, 0, 17, 19));
+        radio(pair, name("fINPUT_NO"), QString(), QRect(21, 0, 17, 19));
+        list(box, name("fINPUT_DEAF_TIME"), QRect(114, top + 31, 46, 19));
+        label(box, name("lblTimeUnit"), QString(), QRect(162, top + 31, 27, 19));
+        check(box, name("fINPUT_RESET"), QString(), QRect(190, top + 32, 20, 19));
+    }
+    QLabel* note = label(box, QStringLiteral("lblAcReturn"),
+                         QStringLiteral("*Powrót 220V zawsze po 1 minucie."), QRect(3, 242, 216, 32));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return box;
+}
+
+} // namespace Form

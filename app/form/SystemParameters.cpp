@@ -1,0 +1,116 @@
+#include "app/form/Controls.h"
+#include "app/form/Form.h"
+
+#include "app/widgets/UpDownButtons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// Widgets that the rules hide keep their place, so that the band does not shift.
+template <typename W> W* keepPlace(W* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+    return widget;
+}
+
+QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+    auto* holder = new QWidget(parent);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(3);
+    for (QWidget* widget : widgets)
+        line->addWidget(widget);
+    line->addStretch();
+    return holder;
+}
+
+} // namespace
+
+namespace Form {
+
+// The band "Parametry systemu" at the bottom: the module's own parameters, the port in use, the web link and
+// the choice of the interface language.
+QGroupBox* buildSystemParameters(QWidget* parent) {
+    using namespace Controls;
+    QGroupBox* band = group(parent, QStringLiteral("gbSysParams"), QStringLiteral(" Parametry systemu "),
+                            QRect(4, bandTop, clientWidth - 8, clientHeight - bandTop - 2));
+    auto* grid = new QGridLayout(band);
+    grid->setContentsMargins(6, 2, 6, 3);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+
+    const auto field = [&](int r, int c, const char* labelName, const char* caption, QWidget* widget) {
+        QLabel* text = label(band, QLatin1String(labelName), QString::fromUtf8(caption), QRect());
+        grid->addWidget(text, r, c);
+        grid->addWidget(widget, r, c + 1);
+        return text;
+    };
+    const auto fixedEdit = [&](const char* name, int w) {
+        QLineEdit* e = edit(band, QLatin1String(name), QRect());
+        e->setFixedWidth(w);
+        return e;
+    };
+    const auto fixedList = [&](const char* name, int w) {
+        QComboBox* l = list(band, QLatin1String(name), QRect());
+        l->setFixedWidth(w);
+        return l;
+    };
+    const auto checkBox = [&](const char* name, const char* caption) {
+        return check(band, QLatin1String(name), QString::fromUtf8(caption), QRect());
+    };
+
+    field(0, 0, "lblPin", "PIN karty SIM:", fixedEdit("fPIN", 50));
+    field(1, 0, "lblPwd", "Hasło do modułu:", fixedEdit("fPASSWORD", 50));
+    field(2, 0, "lblEvtCnt", "Licznik naruszeń:", fixedList("fEVENT_CNT", 50));
+    field(3, 0, "lblEvtCntReset", "Reset licznika naruszeń:", fixedList("fEVENT_CNT_RESET", 60));
+
+    QLabel* hours = label(band, QStringLiteral("lblTestPeriodHr"), QStringLiteral("godz."), QRect());
+    field(0, 2, "lblTestPeriod", "Okres testu:", row(band, {fixedList("fTEST_PERIOD", 48), hours}));
+    field(1, 2, "lblEconoMode", "Tryb ekonomiczny:", fixedList("fECONO_MODE", 60));
+    field(2, 2, "lblSMSRetry", "Liczba prób SMS/CLIP:", fixedList("fRETRY_CNT", 50));
+    field(3, 2, "lblClipTime", "Długość CLIP:", fixedList("fCLIP_TIME", 70));
+
+    grid->addWidget(checkBox("fKRN40Q", "Tryb KRN40Q (GPRS+SMS)"), 0, 4, 1, 2);
+    auto* updown = keepPlace(new UpDownButtons(band));
+    updown->setObjectName(QStringLiteral("UpDownPodsystem"));
+    keepPlace(field(1, 4, "lblPodsystem",
+                    "Podsystem:", row(band, {keepPlace(fixedEdit("EditPodsystem", 24)), updown})));
+    field(2, 4, "lblObjectNumber", "Numer obiektu:", fixedEdit("fOBJECT", 50));
+    QToolButton* link =
+        imageButton(band, QStringLiteral("Image1"), QStringLiteral("https://www.velt.example/"), QRect());
+    link->setIcon(band->style()->standardIcon(QStyle::SP_DriveNetIcon));
+    field(3, 4, "Label1", "Port:",
+          row(band, {label(band, QStringLiteral("LabelPort"), QStringLiteral("????????"), QRect()), link}));
+
+    grid->addWidget(checkBox("fUSE_ZONE", "Aktywuj centralkę"), 0, 6);
+    grid->addWidget(checkBox("fTEST_ON_CLIP", "Odpowiadaj testem na CLIP"), 1, 6);
+    grid->addWidget(checkBox("fENABLE_CONTROL_SMS", "Akceptuj SMSy sterujące"), 2, 6);
+    auto* language = new QComboBox(band);
+    language->setObjectName(QStringLiteral("cbLanguage"));
+    language->addItems({QStringLiteral("Polski"), QStringLiteral("English")});
+    language->setToolTip(QStringLiteral("Język programu / Program language"));
+    grid->addWidget(row(band, {label(band, QString(), QStringLiteral("Język:"), QRect()), language}), 3, 6);
+
+    grid->addWidget(label(band, QStringLiteral("Label4"),
+                          QStringLiteral("[ UWAGA: w tresciach SMSów nie wolno używac polskich znaków ]"),
+                          QRect()),
+                    4, 0, 1, 4);
+    grid->addWidget(keepPlace(checkBox("fKRN40Q_SMS_OFF", "Wylacz KRN40Q dla SMSów w GPRS")), 4, 4, 1, 3);
+    grid->setColumnStretch(7, 1);
+
+    button(band, QStringLiteral("Button1"), QStringLiteral("Button1"), QRect())->hide();
+    return band;
+}
+
+} // namespace Form

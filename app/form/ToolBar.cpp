@@ -1,0 +1,55 @@
+#include "app/form/Form.h"
+
+#include "app/widgets/GradientToolBar.h"
+
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+struct ToolButton {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    QStyle::StandardPixmap picture;
+    bool separatorAfter;
+};
+
+// clang-format off
+const ToolButton toolButtons[] = {
+    {"ToolButton1", "   Otwórz    ", "Otwórz", QStyle::SP_DialogOpenButton, false},
+    {"ToolButton2", "Zapisz", "Zapisz", QStyle::SP_DialogSaveButton, true},
+    {"ToolButton4", "Ustawienia", "", QStyle::SP_FileDialogDetailedView, true},
+    {"ToolButton8", "Odczytaj", "", QStyle::SP_ArrowDown, false},
+    {"ToolButton9", "Programuj", "", QStyle::SP_ArrowUp, true},
+    {"ToolButton11", "Usuń hasło", "", QStyle::SP_TrashIcon, true},
+    {"ToolButton14", "LOG", "Otwiera/zamyka okno LOG", QStyle::SP_FileDialogContentsView, true},
+    {"ToolButton12", "CFG->SMS", "", QStyle::SP_FileDialogInfoView, true},
+    {"ToolButton6", "      Reset      ", "Reset urządzenia", QStyle::SP_BrowserReload, true},
+};
+// clang-format on
+
+} // namespace
+
+namespace Form {
+
+GradientToolBar* buildToolBar(QWidget* window) {
+    auto* bar = new GradientToolBar(window);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setGeometry(0, 0, clientWidth, toolBarHeight);
+    for (const ToolButton& spec : toolButtons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setText(QString::fromUtf8(spec.caption));
+        button->setToolTip(QString::fromUtf8(spec.hint));
+        button->setIcon(bar->style()->standardIcon(spec.picture));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        bar->addWidget(button);
+        if (spec.separatorAfter)
+            bar->addSeparator();
+    }
+    return bar;
+}
+
+} // namespace Form

@@ -1,0 +1,35 @@
+#include "app/DisplayCheck.h"
+#include "app/ProgramState.h"
+#include "app/ShownProbe.h"
+#include "app/TForm1.h"
+#include "app/Tuwin.h"
+#include "app/WidgetPrompts.h"
+#include "common/ProgramPaths.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (const std::optional<std::string> message = missingDisplayMessage()) {
+        std::fprintf(stderr, "%s\n", message->c_str());
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zkprog")));
+
+    ProgramState state(ProgramPaths::logFile(), ProgramPaths::programDirectory());
+    WidgetPrompts prompts;
+    TForm1 form1(state, prompts);
+    prompts.setWindow(&form1);
+    Tuwin uwin(&form1);
+    form1.show();
+
+    if (qEnvironmentVariableIsSet("ZKPROG_EXIT_WHEN_SHOWN"))
+        new ShownProbe(&form1);
+    else if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        QTimer::singleShot(0, &form1, [&form1, path = arguments.at(1)] { form1.openFile(path); });
+    return QApplication::exec();
+}

@@ -1,0 +1,109 @@
+// Writes PNG pictures of the main window into a folder: each page, the log view after CFG->SMS, the English
+// captions, the control unit switched on, and the service-mode variant. Runs on the offscreen platform unless
+// another one is named, and keeps its settings and log in temporary folders.
+
+#include "app/ProgramState.h"
+#include "app/TForm1.h"
+#include "common/ProgramPaths.h"
+#include "common/Prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Answers every question with OK and chooses no files; the pictures need no dialogs.
+class SilentPrompts : public Prompts {
+public:
+    bool ask(const QString&, const QString&) override { return true; }
+    void tell(const QString&, const QString&, Icon) override {}
+    QString chooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString chooseOpenFile(const QString&) override { return {}; }
+};
+
+class Session {
+public:
+    explicit Session(bool serviceMode) {
+        qputenv("ZKPROG_HOME", home.path().toUtf8());
+        qputenv("XDG_STATE_HOME", home.path().toUtf8());
+        if (serviceMode) {
+            QFile marker(home.filePath(QStringLiteral("svcmode.txt")));
+            marker.open(QIODevice::WriteOnly);
+        }
+        state = std::make_unique<ProgramState>(ProgramPaths::logFile(), ProgramPaths::programDirectory());
+        window = std::make_unique<TForm1>(*state, prompts);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    void click(const char* name) { window->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
+    void page(int index) {
+        window->findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(index);
+    }
+
+    bool save(const QDir& folder, const QString& name) {
+        QApplication::processEvents();
+        const QString path = folder.filePath(name + QStringLiteral(".png"));
+        const bool saved = window->grab().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+        return saved;
+    }
+
+    QTemporaryDir home;
+    SilentPrompts prompts;
+    std::unique_ptr<ProgramState> state;
+    std::unique_ptr<TForm1> window;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zkprog-screenshots DIR\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    bool ok = true;
+    {
+        Session normal(false);
+        const char* const pages[] = {"1-base", "2-private", "3-gprs", "4-control-unit", "5-description"};
+        for (int i = 0; i < 5; ++i) {
+            normal.page(i);
+            ok &= normal.save(folder, QStringLiteral("page-%1").arg(QLatin1String(pages[i])));
+        }
+        normal.state->editor.setChecked(QStringLiteral("fUSE_ZONE"), true);
+        normal.state->editor.setChecked(QStringLiteral("fKRN40Q"), true);
+        normal.page(3);
+        ok &= normal.save(folder, QStringLiteral("control-unit-on"));
+        normal.state->editor.setChecked(QStringLiteral("fUSE_SMS_PHONE"), true);
+        normal.state->editor.setChecked(QStringLiteral("cbReturnPhones"), true);
+        normal.page(0);
+        ok &= normal.save(folder, QStringLiteral("return-phones-on"));
+        normal.window->setLanguage(Language::English);
+        ok &= normal.save(folder, QStringLiteral("english-base"));
+        normal.page(3);
+        ok &= normal.save(folder, QStringLiteral("english-control-unit"));
+        normal.click("ToolButton12");
+        ok &= normal.save(folder, QStringLiteral("log-after-cfg-sms"));
+    }
+    {
+        Session service(true);
+        ok &= service.save(folder, QStringLiteral("service-mode"));
+    }
+    return ok ? 0 : 1;
+}
