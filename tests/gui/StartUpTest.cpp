@@ -1,0 +1,176 @@
+// The start-up sequence, the window's structure and service mode, as the installer meets them.
+
+#include "WindowHarness.h"
+
+#include "app/Tuwin.h"
+#include "config/EditorModel.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRegularExpression stamped(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d (.*)$"));
+
+QString withoutStamp(const QString& line) {
+    const QRegularExpressionMatch match = stamped.match(line);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("<no time stamp> ") + line;
+}
+
+} // namespace
+
+TEST(StartUp, CaptionLogLinesAndPortLabelFollowTheSettingsFile) {
+    const struct {
+        const char* settings; // nullptr: no settings file
+        const char* port;
+    } cases[] = {
+        {nullptr, "COM1"},
+        {"[SETTINGS]\r\nport=COM7\r\n", "COM7"},
+        {"[OTHER]\r\nport=COM9\r\n", "COM1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        WindowHarness h([&](const QString& dir) {
+            if (c.settings)
+                writeFile(dir + QStringLiteral("ZKPROG.INI"), QLatin1String(c.settings));
+        });
+        EXPECT_EQ(h.window->windowTitle(), QStringLiteral("ZK PROG 1.9 - [ new.zkl ]"));
+        const QStringList lines = h.logLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(withoutStamp(lines[0]), QStringLiteral("Start aplikacji"));
+        EXPECT_EQ(withoutStamp(lines[1]), QLatin1String(c.port));
+
+        auto* portLabel = h.find<QLabel>(QStringLiteral("LabelPort"));
+        EXPECT_EQ(portLabel->text(), QStringLiteral("????????"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->text() == QLatin1String(c.port); }, 2000));
+    }
+}
+
+TEST(StartUp, WindowIsFixedWithTheLogHiddenAndThePrivatePageInFront) {
+    WindowHarness h;
+    EXPECT_EQ(h.window->width(), 743);
+    EXPECT_EQ(h.window->minimumSize(), h.window->maximumSize());
+    EXPECT_FALSE(h.window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    auto* memo = h.find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_EQ(memo->geometry(), QRect(0, 40, 743, h.window->height() - 40));
+    EXPECT_EQ(h.find<QTabWidget>(QStringLiteral("PageControl"))->currentWidget()->objectName(),
+              QStringLiteral("TabPriv"));
+
+    // Rows of the model in use are shown, the others wait hidden; the dependent controls start hidden. (A
+    // page behind the one in front hides its widgets, so what counts is whether a widget itself is hidden.)
+    for (const char* name :
+         {"lblInput[10]", "fPHONE[10]", "fINPUT_DEAF_TIME[2]", "alarmCell[10][4]", "CENTRALKA_ON"})
+        EXPECT_FALSE(h.find(QLatin1String(name))->isHidden()) << name;
+    for (const char* name : {"lblInput[11]", "fPHONE[16]", "fINPUT_DEAF_TIME[1]", "fPHONE_RETURN[1]",
+                             "fSMS_PHONE", "fKRN40Q_SMS_OFF", "EditPodsystem", "ZONE1", "OUTPUTS"})
+        EXPECT_TRUE(h.find(QLatin1String(name))->isHidden()) << name;
+}
+
+TEST(StartUp, EveryEditorControlHasAWidgetOfItsName) {
+    WindowHarness h;
+    // The port settings window's captions belong to that window, which comes later.
+    const QStringList elsewhere{QStringLiteral("settingsWindow"), QStringLiteral("btnSAve"),
+                                QStringLiteral("btnCancel")};
+    for (const QString& name : h.program->editor.controlNames()) {
+        if (elsewhere.contains(name))
+            continue;
+        EXPECT_TRUE(name == QLatin1String("TForm1") || h.window->findChild<QWidget*>(name))
+            << qPrintable(name);
+    }
+}
+
+TEST(StartUp, ServiceModeFollowsTheMarkerFileAtStartOnly) {
+    for (const bool marker : {false, true}) {
+        SCOPED_TRACE(marker ? "with svcmode.txt" : "without svcmode.txt");
+        WindowHarness h([&](const QString& dir) {
+            if (marker)
+                writeFile(dir + QStringLiteral("svcmode.txt"), QString());
+        });
+        EXPECT_EQ(h.window->serviceMode(), marker);
+        for (const char* name : {"reset", "form2tab", "tab2form", "echo", "podsluch"})
+            EXPECT_EQ(h.find(QLatin1String(name))->isVisibleTo(h.window.get()), marker) << name;
+        EXPECT_FALSE(h.find(QStringLiteral("Button2"))->isVisibleTo(h.window.get()));
+
+        auto* memo = h.find<QPlainTextEdit>(QStringLiteral("Memo1"));
+        auto* menu = h.window->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        EXPECT_EQ(memo->contextMenuPolicy(), marker ? Qt::CustomContextMenu : Qt::NoContextMenu);
+        ASSERT_EQ(menu != nullptr, marker);
+        if (!marker)
+            continue;
+        QStringList items;
+        for (QAction* item : menu->actions()) {
+            items << item->text();
+            // Only the hex dump works without the module link; the others say why they are greyed.
+            EXPECT_EQ(item->isEnabled(), item->objectName() == QLatin1String("EEPjakoHEX2"));
+            EXPECT_TRUE(item->isEnabled() || !item->toolTip().isEmpty());
+        }
+        EXPECT_EQ(items,
+                  (QStringList{QStringLiteral("Podsłuch"), QStringLiteral("EEP jako HEX"),
+                               QStringLiteral("Stany wejść"), QStringLiteral("Wyłącz podsłuchiwanie")}));
+
+        // Removing the marker while the program runs changes nothing.
+        QFile::remove(h.home.filePath(QStringLiteral("svcmode.txt")));
+        EXPECT_TRUE(h.find(QStringLiteral("form2tab"))->isVisibleTo(h.window.get()));
+    }
+}
+
+TEST(StartUp, CommandsOfLaterVersionsAreGreyedAndSayWhy) {
+    WindowHarness h;
+    for (const char* name : {"ToolButton4", "ToolButton8", "ToolButton9", "ToolButton11", "ToolButton6"}) {
+        auto* command = h.find<QAbstractButton>(QLatin1String(name));
+        EXPECT_FALSE(command->isEnabled()) << name;
+        EXPECT_TRUE(command->toolTip().contains(QStringLiteral("kolejnej wersji"))) << name;
+    }
+    EXPECT_TRUE(h.find<QAbstractButton>(QStringLiteral("ToolButton6"))
+                    ->toolTip()
+                    .startsWith(QStringLiteral("Reset urządzenia")));
+    for (const char* name : {"ToolButton1", "ToolButton2", "ToolButton14", "ToolButton12"})
+        EXPECT_TRUE(h.find(QLatin1String(name))->isEnabled()) << name;
+}
+
+TEST(StartUp, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithStatusTwo) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(variable));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZKPROG_BINARY), {});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 2);
+    const QStringList lines =
+        QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("QT_QPA_PLATFORM=offscreen")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("desktop")));
+}
+
+TEST(StartUp, AuxiliaryLogWindowKeepsTheMainWindowDisabledWhileShown) {
+    WindowHarness h;
+    Tuwin uwin(h.window.get());
+    EXPECT_EQ(uwin.windowTitle(), QStringLiteral("VELT Logger"));
+    EXPECT_FALSE(uwin.isVisible());
+    EXPECT_FALSE(uwin.isEnabled());
+
+    uwin.showCentred();
+    EXPECT_FALSE(h.window->isEnabled());
+    uwin.addLine(QStringLiteral("Pobieranie: 10%"));
+    uwin.replaceLastLine(QStringLiteral("Pobieranie: 20%"));
+    uwin.addLine(QStringLiteral("Gotowe"));
+    EXPECT_EQ(uwin.lines(), QStringLiteral("Pobieranie: 20%\nGotowe"));
+    uwin.clearLines();
+    EXPECT_EQ(uwin.lines(), QString());
+    uwin.hide();
+    EXPECT_TRUE(h.window->isEnabled());
+}
