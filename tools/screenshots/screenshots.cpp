@@ -4,11 +4,13 @@
 
 #include "app/ProgramState.h"
 #include "app/TForm1.h"
+#include "app/form/Form.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -41,6 +43,8 @@ public:
         state = std::make_unique<ProgramState>(ProgramPaths::logFile(), ProgramPaths::programDirectory());
         window = std::make_unique<TForm1>(*state, prompts);
         window->show();
+        // Keep the pointer off the toolbar, so no button is drawn as hovered.
+        QCursor::setPos(window->mapToGlobal(QPoint(Form::clientWidth - 2, Form::clientHeight - 2)));
         QApplication::processEvents();
     }
 
