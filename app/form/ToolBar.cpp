@@ -37,16 +37,16 @@ GradientToolBar* buildToolBar(QWidget* window) {
     auto* bar = new GradientToolBar(window);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setGeometry(0, 0, clientWidth, toolBarHeight);
-    for (const ToolButton& spec : toolButtons) {
+    for (const ToolButton& tool : toolButtons) {
         auto* button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setText(QString::fromUtf8(spec.caption));
-        button->setToolTip(QString::fromUtf8(spec.hint));
-        button->setIcon(bar->style()->standardIcon(spec.picture));
+        button->setObjectName(QLatin1String(tool.name));
+        button->setText(QString::fromUtf8(tool.caption));
+        button->setToolTip(QString::fromUtf8(tool.hint));
+        button->setIcon(bar->style()->standardIcon(tool.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         bar->addWidget(button);
-        if (spec.separatorAfter)
+        if (tool.separatorAfter)
             bar->addSeparator();
     }
     return bar;
