@@ -174,7 +174,9 @@ void TForm1::setLanguage(Language language) {
     findChild<QComboBox*>(QStringLiteral("cbLanguage"))->setCurrentIndex(lang == Language::English ? 1 : 0);
     state.document.setLanguage(lang);
     state.editor.btnLanguageClick(lang);
-    ProgramSettings::saveLanguage(ProgramPaths::settingsFile(), lang);
+    // The choice holds for this run even when it cannot be remembered; the log says so.
+    if (!ProgramSettings::saveLanguage(ProgramPaths::settingsFile(), lang))
+        state.log.Log(QStringLiteral("Nie można zapisać ustawień w ") + ProgramPaths::settingsFile());
 }
 
 void TForm1::openFile(const QString& path) {

@@ -205,3 +205,11 @@ TEST(Commands, RememberedEnglishAppliesAtStart) {
     EXPECT_EQ(h.find<QAbstractButton>(QStringLiteral("ToolButton2"))->text(), QStringLiteral("Save"));
     EXPECT_EQ(h.find<QComboBox>(QStringLiteral("cbLanguage"))->currentIndex(), 1);
 }
+
+TEST(Commands, ALanguageThatCannotBeRememberedStillSwitchesAndSaysSo) {
+    // A folder where the settings file would be: it can be neither read nor replaced.
+    WindowHarness h([](const QString& dir) { QDir(dir).mkdir(QStringLiteral("ZKPROG.INI")); });
+    h.window->setLanguage(Language::English);
+    EXPECT_EQ(h.find<QAbstractButton>(QStringLiteral("ToolButton1"))->text(), QStringLiteral("Open"));
+    EXPECT_TRUE(h.logLines().last().contains(QStringLiteral("Nie można zapisać ustawień w ")));
+}
