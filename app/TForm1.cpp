@@ -24,11 +24,6 @@ namespace {
 
 const QString notYet = QStringLiteral("Dostępne w kolejnej wersji programu.");
 
-// The model's columns of private cells, 2..4, from a cell name "alarmCell[i][c]".
-int cellColumn(const QString& name) {
-    return name.section(QLatin1Char('['), 2).chopped(1).toInt();
-}
-
 } // namespace
 
 TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
@@ -107,7 +102,7 @@ void TForm1::connectCommands() {
         const QString name = cell->objectName();
         if (!name.startsWith(QLatin1String("alarmCell")) && !name.startsWith(QLatin1String("returnCell")))
             continue;
-        if (const int column = cellColumn(name); column >= 2)
+        if (const int column = ControlName::cellColumn(name); column >= 2)
             connect(new HoverFilter(cell), &HoverFilter::moved, this,
                     [this, column] { state.editor.highlightPrivatePhone(column); });
     }
@@ -195,24 +190,26 @@ void TForm1::showLog() {
     button("ToolButton14")->setChecked(true);
 }
 
-void TForm1::ToolButton12Click() {
-    std::vector<ListingLine> lines;
+bool TForm1::converting(const std::function<void()>& work) {
     try {
-        lines = smsListing(state.editor, state.image);
+        work();
+        return true;
     } catch (const DigitFieldError& error) {
         prompts.tell(QString(), error.message(), Prompts::Icon::None);
-        return;
+        return false;
     }
+}
+
+void TForm1::ToolButton12Click() {
+    std::vector<ListingLine> lines;
+    if (!converting([&] { lines = smsListing(state.editor, state.image); }))
+        return;
     showLog();
     writeListing(lines, state.log);
 }
 
 void TForm1::form2tabClick() {
-    try {
-        form2tab(state.editor, state.image);
-    } catch (const DigitFieldError& error) {
-        prompts.tell(QString(), error.message(), Prompts::Icon::None);
-    }
+    converting([this] { form2tab(state.editor, state.image); });
 }
 
 void TForm1::tab2formClick() {
@@ -220,22 +217,16 @@ void TForm1::tab2formClick() {
 }
 
 void TForm1::EEPjakoHEX2Click() {
-    try {
-        form2tab(state.editor, state.image);
-    } catch (const DigitFieldError& error) {
-        prompts.tell(QString(), error.message(), Prompts::Icon::None);
+    if (!converting([this] { form2tab(state.editor, state.image); }))
         return;
-    }
     for (const QString& line : state.image.tab2hex())
         state.log.Log(line);
 }
 
 void TForm1::Button1Click() {
-    try {
-        prompts.tell(QString(), tab2sms(state.editor, state.image, 7, 4), Prompts::Icon::None);
-    } catch (const DigitFieldError& error) {
-        prompts.tell(QString(), error.message(), Prompts::Icon::None);
-    }
+    QString command;
+    if (converting([&] { command = tab2sms(state.editor, state.image, 7, 4); }))
+        prompts.tell(QString(), command, Prompts::Icon::None);
 }
 
 void TForm1::Image1Click() {

@@ -38,6 +38,10 @@ private:
     void onClick(const char* name, const std::function<void()>& command);
     QAbstractButton* button(const char* name) const;
 
+    // Runs work that converts the editor into the image; a digit field that is not a number is shown to the
+    // user, and the result is false.
+    bool converting(const std::function<void()>& work);
+
     void ToolButton14Click();
     void showLog();
     void ToolButton12Click();

@@ -17,6 +17,9 @@ QString returnCell(int row, int column) {
 QString outputType(int output, int mode) {
     return QStringLiteral("fOUTPUT_TYPE[%1][%2]").arg(output).arg(mode);
 }
+int cellColumn(const QString& cellName) {
+    return cellName.section(QLatin1Char('['), 2).chopped(1).toInt();
+}
 
 } // namespace ControlName
 
@@ -154,11 +157,16 @@ void EditorModel::buildFixedControls() {
 
 void EditorModel::buildGrid() {
     for (int i = 1; i <= rowCount; ++i) {
+        // Only the rows of the model in use are shown.
+        const auto rowControl = [&](const QString& name, ControlKind kind) -> Control& {
+            Control& c = add(name, kind);
+            c.visible = i <= inputCount;
+            return c;
+        };
         const auto edit = [&](const char* stem, int maxLength) {
-            Control& c = add(ControlName::row(stem, i), ControlKind::Edit);
+            Control& c = rowControl(ControlName::row(stem, i), ControlKind::Edit);
             c.text = QString("");
             c.maxLength = maxLength;
-            c.visible = false;
         };
         edit("fALARM_TEXT", 2);
         edit("fRETURN_TEXT", 2);
@@ -166,18 +174,14 @@ void EditorModel::buildGrid() {
         edit("fRETURN_PRIV_TEXT", 12);
         edit("fPHONE", 12);
         edit("fPHONE_RETURN", 12);
-        for (int column = 1; column <= 4; ++column) {
+        // The return phones wait for their option.
+        controls[ControlName::row("fPHONE_RETURN", i)].visible = false;
+        for (int column = 1; column <= 4; ++column)
             for (const QString& name :
-                 {ControlName::alarmCell(i, column), ControlName::returnCell(i, column)}) {
-                Control& cell = add(name, ControlKind::Cell);
-                cell.text = QString("");
-                cell.visible = false;
-            }
-        }
+                 {ControlName::alarmCell(i, column), ControlName::returnCell(i, column)})
+                rowControl(name, ControlKind::Cell).text = QString("");
         const auto label = [&](const char* stem, const QString& caption) {
-            Control& c = add(ControlName::row(stem, i), ControlKind::Label);
-            c.text = caption;
-            c.visible = false;
+            rowControl(ControlName::row(stem, i), ControlKind::Label).text = caption;
         };
         label("lblInput", QString::fromUtf8(inputNames[i - 1]));
         label("lblTimeUnit", QStringLiteral("sek."));
@@ -185,29 +189,15 @@ void EditorModel::buildGrid() {
         label("lblBellHead", QLatin1String(columnHeads[i - 1]));
         label("lblAlarmPrefix", QString(""));
         label("lblReturnPrefix", QString(""));
-        add(ControlName::row("pnlNcNo", i), ControlKind::Panel).visible = false;
-        for (const char* stem : {"fINPUT_NC", "fINPUT_NO"}) {
-            Control& radio = add(ControlName::row(stem, i), ControlKind::Radio);
-            radio.group = ControlName::row("pnlNcNo", i);
-            radio.visible = false;
-        }
+        rowControl(ControlName::row("pnlNcNo", i), ControlKind::Panel);
+        for (const char* stem : {"fINPUT_NC", "fINPUT_NO"})
+            rowControl(ControlName::row(stem, i), ControlKind::Radio).group = ControlName::row("pnlNcNo", i);
         controls[ControlName::row("fINPUT_NO", i)].checked = true;
-        Control& time = add(ControlName::row("fINPUT_DEAF_TIME", i), ControlKind::List);
+        Control& time = rowControl(ControlName::row("fINPUT_DEAF_TIME", i), ControlKind::List);
         time.items = i == 2 ? numbers(1, 90) : secondsList();
         time.index = 2;
-        time.visible = false;
         for (const char* stem : {"fINPUT_RESET", "fZONE_MASK1", "fZONE_BELL_MASK1"})
-            add(ControlName::row(stem, i), ControlKind::Check).visible = false;
-    }
-    // Only the rows of the model in use are shown; the return phones wait for their option.
-    for (auto it = controls.begin(); it != controls.end(); ++it) {
-        const qsizetype open = it.key().indexOf(QLatin1Char('['));
-        if (open < 0 || it.key().startsWith(QLatin1String("fPRIV_PHONE")) ||
-            it.key().startsWith(QLatin1String("fPHONE_RETURN")))
-            continue;
-        const int row = it.key().mid(open + 1, it.key().indexOf(QLatin1Char(']')) - open - 1).toInt();
-        if (row <= inputCount)
-            it->visible = true;
+            rowControl(ControlName::row(stem, i), ControlKind::Check);
     }
     for (int o = 1; o <= outputCount; ++o) {
         for (int m = 1; m <= outputModes; ++m) {
@@ -216,9 +206,6 @@ void EditorModel::buildGrid() {
             radio.checked = m == 1;
         }
     }
-    for (const char* name : {"ZONE1", "DELAY", "BELL", "OUTPUTS", "CENTRALKA_ON"})
-        if (!controls.contains(QLatin1String(name)))
-            add(QLatin1String(name), ControlKind::Panel);
 
     setChecked(QStringLiteral("fUSE_SMS_PHONE"), true);
     setChecked(QStringLiteral("fUSE_SMS_PHONE"), false);

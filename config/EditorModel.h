@@ -38,6 +38,8 @@ QString row(const char* stem, int row);
 QString alarmCell(int row, int column);
 QString returnCell(int row, int column);
 QString outputType(int output, int mode);
+// The column (1 base, 2..4 private) of a cell named "alarmCell[i][c]" or "returnCell[i][c]".
+int cellColumn(const QString& cellName);
 } // namespace ControlName
 
 // The configuration editor without widgets: every value its controls hold, starting as a freshly started

@@ -124,7 +124,7 @@ void EditorModel::cycleCell(const QString& name) {
     const Control& cell = control(name);
     if (!cell.enabled)
         return;
-    const int column = name.section(QLatin1Char('['), 2).chopped(1).toInt();
+    const int column = ControlName::cellColumn(name);
     const QStringList& list = ActionLists::listForColumn(column);
     const qsizetype position = list.indexOf(cell.text);
     if (position < 0) {

@@ -1,9 +1,15 @@
 #include "config/FieldLayout.h"
 
+#include "config/EditorModel.h"
+
 #include <array>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+QString Field::controlName(int n) const {
+    return count == 1 ? QString(QLatin1String(control)) : ControlName::row(control, n);
+}
 
 namespace FieldLayout {
 namespace {

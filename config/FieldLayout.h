@@ -38,6 +38,8 @@ struct Field {
     int tailWidth = 0;
 
     int at(int n) const { return offset + stride * (n - 1); }
+    // The editor control that holds slot n.
+    QString controlName(int n) const;
     // Bytes covered by all slots together.
     int span() const { return count == 1 ? width : stride * (count - 1) + width; }
 };

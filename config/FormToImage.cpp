@@ -68,22 +68,19 @@ public:
         text("APN");
         text("APN_USER");
         text("APN_PASS");
-        listTimesFive("ZONE1_DELAY");
-        listTimesFive("ARM_DELAY");
+        scaledList("ZONE1_DELAY", 5);
+        scaledList("ARM_DELAY", 5);
         outputs();
         image[field("CONSTANT_80").offset] = 1;
         image[field("CONSTANT_81").offset] = 1;
         inputMask("ZONE_MASK1", [&](int i) { return !checked("fZONE_MASK1", i); });
         inputMask("ZONE_BELL_MASK1", [&](int i) { return checked("fZONE_BELL_MASK1", i); });
         checkFlag("ARM_SIGNAL");
-        bellTime();
+        scaledList("BELL_TIME", 1);
     }
 
 private:
-    QString value(const Field& f, int n) const {
-        return f.count == 1 ? editor.text(QLatin1String(f.control))
-                            : editor.text(ControlName::row(f.control, n));
-    }
+    QString value(const Field& f, int n) const { return editor.text(f.controlName(n)); }
     bool checked(const char* stem, int row) const { return editor.checked(ControlName::row(stem, row)); }
 
     // A text field, with its continuation where the field has one.
@@ -121,16 +118,10 @@ private:
     }
 
     // Lists whose rule would give a negative byte for "no selection" leave the byte as it was.
-    void listTimesFive(const char* key) {
+    void scaledList(const char* key, int factor) {
         const Field& f = field(key);
         if (index(f) >= 0)
-            image[f.offset] = static_cast<std::uint8_t>(index(f) * 5);
-    }
-
-    void bellTime() {
-        const Field& f = field("BELL_TIME");
-        if (index(f) >= 0)
-            image[f.offset] = static_cast<std::uint8_t>(index(f));
+            image[f.offset] = static_cast<std::uint8_t>(index(f) * factor);
     }
 
     template <typename Bit> void inputMask(const char* key, Bit bit) {

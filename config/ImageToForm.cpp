@@ -74,21 +74,17 @@ public:
     }
 
 private:
-    QString name(const Field& f, int n) const {
-        return f.count == 1 ? QString(QLatin1String(f.control)) : ControlName::row(f.control, n);
-    }
-
     void text(const char* key, int n = 1) {
         const Field& f = field(key);
         QString value = shown(image.tab2str(f.at(n), f.width));
         if (f.tailOffset >= 0)
             value = shown(value + image.tab2str(f.tailOffset, f.tailWidth));
-        editor.setText(name(f, n), value);
+        editor.setText(f.controlName(n), value);
     }
 
     void digits(const char* key, int n = 1) {
         const Field& f = field(key);
-        editor.setText(name(f, n), image.tab2tel(f.at(n), f.width));
+        editor.setText(f.controlName(n), image.tab2tel(f.at(n), f.width));
     }
 
     // A check box is cleared first and then set from its bit, so a change always runs its rule.
