@@ -1,0 +1,1 @@
+#include "link/Rfc2217Device.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/SerialDevice.h"
+#include "link/TelnetCodec.h"
+
+#include <QString>
+#include <QTcpSocket>
+
+// A network serial port, "rfc2217://HOST:PORT": a telnet connection with the COM-PORT-OPTION. Line settings,
+// DTR and RTS, purging and DSR notifications travel as com-port commands; data passes in binary mode with
+// 255 doubled both ways. Every wait for the server is bounded: a server that does not take the option, or a
+// connection that drops, is an EComPort error, never a hang.
+class Rfc2217Device : public SerialDevice {
+    Q_OBJECT
+public:
+    static constexpr const char* scheme = "rfc2217://";
+    // How long opening waits for the connection, and then for the server to accept the option.
+    static constexpr int connectMilliseconds = 5000;
+    static constexpr int negotiateMilliseconds = 3000;
+
+    // Whether a port name names a network serial port.
+    static bool handles(const QString& name);
+
+    explicit Rfc2217Device(QString name, QObject* parent = nullptr);
+    ~Rfc2217Device() override;
+
+    void open(const ComSettings& settings) override;
+    void close() override;
+    bool isOpen() const override;
+    qint64 write(const QByteArray& bytes) override;
+    QByteArray read(qint64 maxBytes) override;
+    qint64 pendingInput() override;
+    void purge(bool input, bool output) override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    ModemLines modemLines() override;
+    bool reportsModemLines() const override { return true; }
+    std::optional<EComPort> failure() const override { return lost; }
+
+private:
+    QString name;
+    QTcpSocket socket;
+    telnet::Decoder decoder;
+    QByteArray received; // decoded data not yet read
+    std::optional<EComPort> lost;
+};

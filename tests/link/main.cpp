@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The link tests run with a Qt event loop available, and with the event log file and the program directory
+// in a temporary folder.
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+    qputenv("ZKPROG_HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
