@@ -1,0 +1,290 @@
+#include "link/DeviceProtocol.h"
+
+#include "common/Cp1250.h"
+#include "config/ConfigImage.h"
+#include "link/LineTrace.h"
+#include "link/LinkUser.h"
+#include "link/TComPort.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace {
+
+// Pairs of the string table that only the exchange uses.
+namespace Text {
+constexpr int ReadingHeader = 73;
+constexpr int ProgrammingHeader = 75;
+constexpr int DeletingHeader = 76;
+constexpr int NoAnswer = 77;
+constexpr int TransmissionError = 78;
+constexpr int PasswordDeleted = 80;
+constexpr int Finished = 92;
+constexpr int DeviceTypeError = 93;
+constexpr int WrongPassword = 94;
+constexpr int EmptyConfiguration = 95;
+constexpr int EmptyConfigurationHint = 96;
+} // namespace Text
+
+// The same text in both languages.
+const QString oldFirmware = QStringLiteral(
+    "BŁĄD: Zaznaczono opcję \"Oddzielne telefony na POWRÓT\" - zły firmware urządzenia (min. to 23).");
+
+QString hex2(std::uint8_t value) {
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+DeviceProtocol::DeviceProtocol(TComPort& port, LinkUser& user, QObject* parent)
+    : QObject(parent), port(port), user(user) {
+    clock.start();
+    connect(&port, &TComPort::RxChar, this, &DeviceProtocol::ComPort1RxChar);
+    timer1.setInterval(tickMilliseconds);
+    connect(&timer1, &QTimer::timeout, this, &DeviceProtocol::Timer1Timer);
+    timer1.start();
+}
+
+void DeviceProtocol::log(int pair) {
+    user.log(StringTable::text(pair, lang));
+}
+
+void DeviceProtocol::Timer1Timer() {
+    if (counter > 0)
+        --counter;
+}
+
+void DeviceProtocol::ComPort1RxChar(int n) {
+    if (mode == Mode::Off)
+        return;
+    QByteArray chunk;
+    try {
+        chunk = port.ReadBytes(n);
+    } catch (const EComPort&) {
+        // Only a lost line fails here, and the waits find it through the port.
+        return;
+    }
+    if (mode != Mode::Exchange) {
+        for (const char c : chunk)
+            takeLine(c);
+        return;
+    }
+    for (const char c : chunk) {
+        // The tables end at 2000 entries; a byte past them is dropped.
+        if (count == tableSize)
+            break;
+        const qint64 now = clock.nsecsElapsed();
+        received[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>(c);
+        gaps[static_cast<std::size_t>(count)] =
+            static_cast<int>(std::max<qint64>(0, now - previousArrival) / 1000000);
+        previousArrival = now;
+        ++count;
+    }
+    if (!chunk.isEmpty())
+        lastByte = static_cast<std::uint8_t>(chunk.back());
+}
+
+void DeviceProtocol::takeLine(char c) {
+    if (c == '\n')
+        return;
+    if (c != '\r') {
+        line.append(c);
+        return;
+    }
+    if (!line.isEmpty() && (mode == Mode::Listen || line.startsWith("ATT")))
+        user.log(cp1250::decode(line));
+    line.clear();
+}
+
+void DeviceProtocol::throwIfFailed() {
+    if (const auto failure = port.failure())
+        throw *failure;
+}
+
+void DeviceProtocol::processMessages() {
+    QCoreApplication::processEvents();
+    throwIfFailed();
+}
+
+void DeviceProtocol::waitTicks(int ticks, const std::function<bool()>& done) {
+    counter = ticks;
+    while (counter > 0 && !done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        throwIfFailed();
+    }
+}
+
+void DeviceProtocol::pause(int milliseconds) {
+    port.holdEvents(true);
+    const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(milliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    port.holdEvents(false);
+    throwIfFailed();
+}
+
+void DeviceProtocol::timedOut(const char* what) {
+    if (LineTrace* trace = port.trace())
+        trace->note(QStringLiteral("TIMEOUT ") + QLatin1String(what));
+}
+
+void DeviceProtocol::resetClick() {
+    port.Open();
+    port.PurgeBuffers(true, true);
+    port.SetRtsLine(true);
+    pause(resetPulseMilliseconds);
+    port.SetRtsLine(false);
+}
+
+void DeviceProtocol::activityWait() {
+    for (int passes = 0; port.PendingInputCount() < 2 && passes < activityPasses; ++passes) {
+        processMessages();
+        pause(activityPassMilliseconds);
+    }
+}
+
+void DeviceProtocol::WaitForByte() {
+    lastByte = -1;
+    waitTicks(byteTicks, [this] { return lastByte >= 0; });
+    if (counter <= 0)
+        timedOut("waiting for a chunk");
+}
+
+// The four announcement bytes are the newest four received, each of the newest three having come more than
+// 200 and less than 400 ms after the one before. Four bytes and no more when the time runs out count too.
+bool DeviceProtocol::findAnnouncement() {
+    count = 0;
+    waitTicks(announcementTicks, [this] {
+        if (count < 4)
+            return false;
+        for (int k = count - 3; k < count; ++k)
+            if (gaps[static_cast<std::size_t>(k)] <= gapAbove ||
+                gaps[static_cast<std::size_t>(k)] >= gapBelow)
+                return false;
+        std::copy_n(received.begin() + (count - 4), 4, received.begin());
+        count = 4;
+        return true;
+    });
+    if (count != 4)
+        timedOut("announcement");
+    return count == 4;
+}
+
+void DeviceProtocol::stream(bool write, ConfigImage& image) {
+    for (int k = 0; k < streamLength; ++k) {
+        port.WriteText(QByteArray(1, static_cast<char>(image[k])));
+        count = 0;
+        waitTicks(byteTicks, [this] { return count >= 1; });
+        const std::uint8_t reply = received[0];
+        if (counter <= 0) {
+            timedOut("configuration byte");
+            return;
+        }
+        lastByte = reply;
+        if (write && reply != image[k]) {
+            user.log(StringTable::text(Text::TransmissionError, lang) +
+                     QStringLiteral(" [%1!=%2]").arg(reply).arg(image[k]));
+            counter = -1;
+            return;
+        }
+        image[k] = reply;
+        user.progress(k + 1, streamLength);
+    }
+}
+
+void DeviceProtocol::statusLine(const Announcement& a) {
+    user.log(QStringLiteral("Platform:%1 Soft:%2 Cfg:0x%3 Pwd1:0x%4 Pwd2:0x%5")
+                 .arg(a.platform)
+                 .arg(a.firmware)
+                 .arg(hex2(a.configuration), hex2(a.passwordState), hex2(a.unlockReply)));
+}
+
+DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage& image,
+                                                         const QString& password, bool returnPhones) {
+    user.showLog();
+    processMessages();
+    user.setBusy(true);
+    log(write ? Text::ProgrammingHeader : Text::ReadingHeader);
+    log(Pair::PleaseWait);
+    mode = Mode::Exchange;
+    resetClick();
+    activityWait();
+    port.Close();
+    log(Pair::PleaseWait);
+    resetClick();
+    processMessages();
+    port.PurgeBuffers(true, true);
+
+    Announcement a;
+    if (findAnnouncement()) {
+        a = {received[0], received[1], received[2], received[3], 0};
+        count = 0;
+        port.WriteText(QByteArray(1, static_cast<char>(write ? writeCommand : readCommand)) +
+                       cp1250::encode(password));
+        waitTicks(byteTicks, [this] { return count >= 1; });
+        // Without a reply this is still the platform byte.
+        a.unlockReply = received[0];
+
+        if (a.platform != platformRequired) {
+            log(Text::DeviceTypeError);
+            counter = -1;
+        } else if (a.firmware < returnPhonesFirmware && returnPhones) {
+            user.log(oldFirmware);
+            counter = -1;
+        } else if (!write && a.configuration != configurationPresent) {
+            log(Text::EmptyConfiguration);
+            log(Text::EmptyConfigurationHint);
+            counter = -1;
+        } else if (a.unlockReply != passwordAccepted) {
+            log(Text::WrongPassword);
+            counter = -1;
+        } else {
+            stream(write, image);
+        }
+    }
+
+    statusLine(a);
+    if (counter > 0)
+        log(Text::Finished);
+    else if (counter == 0)
+        log(Text::NoAnswer);
+    const Result result = counter > 0 ? Result::Completed : counter == 0 ? Result::NoAnswer : Result::Refused;
+
+    pause(finalPauseMilliseconds);
+    resetClick();
+    mode = Mode::Exchange;
+    user.setBusy(false);
+    return result;
+}
+
+bool DeviceProtocol::DeletePassword() {
+    port.Open();
+    user.showLog();
+    processMessages();
+    user.setBusy(true);
+    mode = Mode::Exchange;
+    log(Text::DeletingHeader);
+    resetClick();
+    activityWait();
+    port.Close();
+    log(Pair::PleaseWait);
+    resetClick();
+    pause(deletePauseMilliseconds);
+    port.PurgeBuffers(true, true);
+    for (int chunk = 0; chunk < 4; ++chunk)
+        WaitForByte();
+    const bool answered = counter >= 1;
+    if (answered) {
+        pause(100);
+        port.WriteText(QByteArray(1, static_cast<char>(deleteCommand)));
+        log(Text::PasswordDeleted);
+    } else {
+        log(Text::NoAnswer);
+    }
+    port.Close();
+    return answered;
+}
