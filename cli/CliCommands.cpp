@@ -1,5 +1,8 @@
 #include "cli/CliCommands.h"
 
+#include "cli/DeviceCli.h"
+#include "cli/TerminalUser.h"
+
 #include "common/EventLog.h"
 #include "config/ConfigImage.h"
 #include "config/Conversions.h"
@@ -13,24 +16,34 @@ namespace Cli {
 namespace {
 
 const char* const usage =
-    "Usage: zkprog-cli COMMAND [FILE.zkl]\n"
+    "Usage: zkprog-cli COMMAND [OPTIONS] [FILE.zkl]\n"
     "\n"
     "Works on the configuration of a fresh editor, into which FILE.zkl is opened when it is named.\n"
     "\n"
     "Commands:\n"
-    "  image   print the configuration image as the 33 lines of the hex dump\n"
-    "  sms     print the SMS command listing, as the log pane shows it, without time stamps\n"
+    "  image [FILE.zkl]     print the configuration image as the 33 lines of the hex dump\n"
+    "  sms [FILE.zkl]       print the SMS command listing, as the log pane shows it, without time stamps\n"
+    "  ports                list the serial ports of this machine: name, a tab, description\n"
+    "  read --port P [-o OUT.zkl] [FILE.zkl]\n"
+    "                       read the module's configuration (with FILE's password) and write it to OUT.zkl\n"
+    "                       as Save writes it; only a configuration read whole is written\n"
+    "  program FILE.zkl --port P\n"
+    "                       program FILE's configuration into the module\n"
+    "  delete-password --port P [--yes]\n"
+    "                       delete the module's password and configuration (asks first unless --yes)\n"
+    "  reset --port P       reset the module\n"
+    "  listen --port P [--inputs] [--echo]\n"
+    "                       print the lines the module sends (--inputs: only input states) until\n"
+    "                       interrupted; --echo sends ECHO first\n"
     "\n"
     "Options:\n"
-    "  -h, --help   show this help\n"
+    "  --port P       a serial device (/dev/ttyUSB0) or a network serial port (rfc2217://HOST:PORT)\n"
+    "  --trace FILE   write a time-stamped hex trace of the line to FILE\n"
+    "  -h, --help     show this help\n"
     "\n"
-    "Exit status: 0 done, 1 a file or a field could not be used, 2 wrong command line.\n";
-
-void print(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fputc('\n', stream);
-}
+    "The device commands print the event log on standard output without time stamps.\n"
+    "Exit status: 0 done, 1 the module failed or refused, or a file or a field could not be used,\n"
+    "2 a port error or a wrong command line.\n";
 
 using Command = std::function<QStringList(const EditorModel&, ConfigImage&)>;
 
@@ -53,6 +66,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
         std::fputs(usage, out);
         return 0;
     }
+    if (!arguments.isEmpty() && isDeviceCommand(arguments[0]))
+        return runDeviceCommand(arguments, out, err);
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fputs(usage, err);
         return 2;
@@ -63,7 +78,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     else if (arguments[0] == QLatin1String("sms"))
         command = listingLines;
     else {
-        print(err, QStringLiteral("zkprog-cli: unknown command \"%1\"").arg(arguments[0]));
+        printLine(err, QStringLiteral("zkprog-cli: unknown command \"%1\"").arg(arguments[0]));
         std::fputs(usage, err);
         return 2;
     }
@@ -74,16 +89,16 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     if (arguments.size() == 2) {
         QString error;
         if (!readConfigFile(arguments[1], editor, log, Language::Polish, &error)) {
-            print(err, QStringLiteral("zkprog-cli: cannot open %1: %2").arg(arguments[1], error));
+            printLine(err, QStringLiteral("zkprog-cli: cannot open %1: %2").arg(arguments[1], error));
             return 1;
         }
     }
     ConfigImage image;
     try {
         for (const QString& line : command(editor, image))
-            print(out, line);
+            printLine(out, line);
     } catch (const DigitFieldError& e) {
-        print(err, QStringLiteral("zkprog-cli: ") + e.message());
+        printLine(err, QStringLiteral("zkprog-cli: ") + e.message());
         return 1;
     }
     return 0;

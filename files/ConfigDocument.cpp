@@ -59,7 +59,11 @@ bool ConfigDocument::SaveConfigFile(Prompts& prompts) {
     ShowCaption();
     log.Log(StringTable::text(Pair::Saved, lang) + dir + name);
     QString error;
-    if (!writeConfigFile(dir + name, editor, name, &error))
+    QStringList lineBreakKeys;
+    const bool written = writeConfigFile(dir + name, editor, name, &error, &lineBreakKeys);
+    for (const QString& key : lineBreakKeys)
+        log.Log(lineBreakNotice(key));
+    if (!written)
         return fail(prompts, Pair::SaveFailed, error);
     return true;
 }

@@ -32,10 +32,21 @@ QString valueOf(const ZklKeys::Slot& slot, const EditorModel& editor) {
     return {};
 }
 
+// A line of the file ends at CR or LF, so a value keeps neither.
+QString withoutLineBreaks(QString value) {
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
 } // namespace
 
+QString lineBreakNotice(const QString& key) {
+    return QStringLiteral("Uwaga: znaki końca wiersza w polu %1 zapisano jako spacje.").arg(key);
+}
+
 bool writeConfigFile(const QString& path, const EditorModel& editor, const QString& originalFileName,
-                     QString* error) {
+                     QString* error, QStringList* lineBreakKeys) {
     auto file = IniFile::load(path, error);
     if (!file)
         return false;
@@ -51,14 +62,20 @@ bool writeConfigFile(const QString& path, const EditorModel& editor, const QStri
     file->writeString(ZklKeys::header, QStringLiteral("ORIGINAL_FILE_NAME"), originalFileName);
 
     for (const ZklKeys::Entry& entry : ZklKeys::entries())
-        for (const ZklKeys::Slot& slot : ZklKeys::expand(entry))
-            file->writeString(ZklKeys::config, slot.key, valueOf(slot, editor));
+        for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
+            const QString value = valueOf(slot, editor);
+            const QString written = withoutLineBreaks(value);
+            if (written != value && lineBreakKeys)
+                *lineBreakKeys << slot.key;
+            file->writeString(ZklKeys::config, slot.key, written);
+        }
 
     const QStringList description = editor.lines(QStringLiteral("Opis"));
     file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_LINES"),
                       QString::number(description.size()));
     for (int j = 0; j < description.size(); ++j)
-        file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j), description[j]);
+        file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j),
+                          withoutLineBreaks(description[j]));
 
     return file->save(path, error);
 }

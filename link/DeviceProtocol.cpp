@@ -45,6 +45,13 @@ DeviceProtocol::DeviceProtocol(TComPort& port, LinkUser& user, QObject* parent)
     timer1.start();
 }
 
+void DeviceProtocol::configurePort(TComPort& port) {
+    ComSettings& settings = port.settings();
+    settings.BaudRate = TBaudRate::br57600;
+    settings.Events = TComEvent::evRxChar;
+    settings.SyncMethod = TSyncMethod::smWindowSync;
+}
+
 void DeviceProtocol::log(int pair) {
     user.log(StringTable::text(pair, lang));
 }

@@ -51,6 +51,10 @@ public:
 
     DeviceProtocol(TComPort& port, LinkUser& user, QObject* parent = nullptr);
 
+    // How the port to the module is set: 57600 bit/s, 8 data bits, no parity, one stop bit, no flow control,
+    // DTR and RTS off while open, and only the received-data event.
+    static void configurePort(TComPort& port);
+
     void setLanguage(Language language) { lang = language; }
     Mode receiveMode() const { return mode; }
     void setReceiveMode(Mode m) { mode = m; }
