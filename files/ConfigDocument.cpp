@@ -59,10 +59,10 @@ bool ConfigDocument::SaveConfigFile(Prompts& prompts) {
     ShowCaption();
     log.Log(StringTable::text(Pair::Saved, lang) + dir + name);
     QString error;
-    QStringList lineBreakKeys;
-    const bool written = writeConfigFile(dir + name, editor, name, &error, &lineBreakKeys);
-    for (const QString& key : lineBreakKeys)
-        log.Log(lineBreakNotice(key));
+    WriteReport report;
+    const bool written = writeConfigFile(dir + name, editor, name, &error, &report);
+    for (const QString& notice : report.notices())
+        log.Log(notice);
     if (!written)
         return fail(prompts, Pair::SaveFailed, error);
     return true;

@@ -1,5 +1,6 @@
 #include "files/ConfigFile.h"
 
+#include "common/EventLog.h"
 #include "config/EditorModel.h"
 #include "files/IniFile.h"
 #include "files/ZklKeys.h"
@@ -39,14 +40,34 @@ QString withoutLineBreaks(QString value) {
     return value;
 }
 
+// Reads the written file back into a fresh editor and notes every key that comes back other than written.
+void checkReadBack(const IniFile& file, const EditorModel& editor, WriteReport& report) {
+    EditorModel readBack;
+    EventLog headerLines{QString()};
+    readConfig(file, readBack, headerLines, Language::Polish);
+    for (const ZklKeys::Entry& entry : ZklKeys::entries())
+        for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
+            const QString written = withoutLineBreaks(valueOf(slot, editor));
+            const QString read = valueOf(slot, readBack);
+            if (read != written)
+                report.readsBackAs.append({slot.key, read});
+        }
+}
+
 } // namespace
 
-QString lineBreakNotice(const QString& key) {
-    return QStringLiteral("Uwaga: znaki końca wiersza w polu %1 zapisano jako spacje.").arg(key);
+QStringList WriteReport::notices() const {
+    QStringList lines;
+    for (const QString& key : lineBreakKeys)
+        lines << QStringLiteral("Uwaga: znaki końca wiersza w polu %1 zapisano jako spacje.").arg(key);
+    for (const auto& [key, value] : readsBackAs)
+        lines << QStringLiteral("Uwaga: pole %1 po otwarciu pliku będzie miało wartość \"%2\".")
+                     .arg(key, value);
+    return lines;
 }
 
 bool writeConfigFile(const QString& path, const EditorModel& editor, const QString& originalFileName,
-                     QString* error, QStringList* lineBreakKeys) {
+                     QString* error, WriteReport* report) {
     auto file = IniFile::load(path, error);
     if (!file)
         return false;
@@ -65,8 +86,8 @@ bool writeConfigFile(const QString& path, const EditorModel& editor, const QStri
         for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
             const QString value = valueOf(slot, editor);
             const QString written = withoutLineBreaks(value);
-            if (written != value && lineBreakKeys)
-                *lineBreakKeys << slot.key;
+            if (written != value && report)
+                report->lineBreakKeys << slot.key;
             file->writeString(ZklKeys::config, slot.key, written);
         }
 
@@ -77,5 +98,7 @@ bool writeConfigFile(const QString& path, const EditorModel& editor, const QStri
         file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j),
                           withoutLineBreaks(description[j]));
 
+    if (report)
+        checkReadBack(*file, editor, *report);
     return file->save(path, error);
 }

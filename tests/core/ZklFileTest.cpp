@@ -1,13 +1,18 @@
 #include "TestSupport.h"
 
 #include "common/Prompts.h"
+#include "config/Conversions.h"
 #include "config/EditorModel.h"
+#include "config/FieldLayout.h"
 #include "files/ConfigDocument.h"
 #include "files/ConfigFile.h"
 #include "files/IniFile.h"
+#include "files/ZklKeys.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,52 @@ TEST(ZklFile, SaveThenOpenRestoresEveryControl) {
     const auto withoutStamp = [](QByteArray b) { return b.mid(b.indexOf("APP=")); };
     EXPECT_EQ(withoutStamp(readAll(path)), withoutStamp(first));
     EXPECT_TRUE(first.contains("OBJECT=\xAF\xD3\xA3W\r\n")); // Windows-1250 on disk
+}
+
+// Whatever bytes a module holds, the file written from the editor reads back as the writer's report says:
+// every key as written, but for those the report names with the value they read back as. Line breaks in a
+// text, which no line of the file can hold, are written as spaces and their keys named.
+TEST(ZklFile, AnyModuleConfigurationReadsBackAsTheWriterSays) {
+    const QString first = tempPath(QStringLiteral("module.zkl"));
+    const QString second = tempPath(QStringLiteral("again.zkl"));
+    const Field& object = FieldLayout::field("OBJECT");
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        ConfigImage image;
+        std::mt19937 random(seed);
+        for (int k = 0; k < ConfigImage::moduleSize; ++k)
+            image[k] = static_cast<std::uint8_t>(random());
+        if (seed == 1)
+            image.str2tab(QStringLiteral("A\r\nB\rC"), object.offset, object.width);
+        EditorModel fromModule;
+        tab2form(image, fromModule);
+
+        QString error;
+        WriteReport report;
+        ASSERT_TRUE(writeConfigFile(first, fromModule, QStringLiteral("module.zkl"), &error, &report))
+            << error.toStdString();
+        EditorModel opened;
+        ASSERT_TRUE(open(first, opened));
+        ASSERT_TRUE(writeConfigFile(second, opened, QStringLiteral("module.zkl"), &error));
+
+        const IniFile written(readAll(first));
+        const IniFile readBack(readAll(second));
+        QHash<QString, QString> expected;
+        for (const auto& [key, value] : report.readsBackAs)
+            expected.insert(key, value);
+        for (const ZklKeys::Entry& entry : ZklKeys::entries())
+            for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
+                const QString value =
+                    readBack.readString(ZklKeys::config, slot.key, QStringLiteral("<missing>"));
+                EXPECT_EQ(value, expected.value(slot.key, written.readString(ZklKeys::config, slot.key, {})))
+                    << "seed " << seed << " key " << slot.key.toStdString();
+            }
+        if (seed == 1) {
+            EXPECT_TRUE(report.lineBreakKeys.contains(QStringLiteral("OBJECT")));
+            EXPECT_TRUE(readAll(first).contains("OBJECT=A  B"));
+            EXPECT_TRUE(report.notices().contains(
+                QStringLiteral("Uwaga: znaki końca wiersza w polu OBJECT zapisano jako spacje.")));
+        }
+    }
 }
 
 TEST(ZklFile, WriterOrderAndFormat) {
