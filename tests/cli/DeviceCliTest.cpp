@@ -1,0 +1,400 @@
+// zkprog-cli's device commands run as real processes against zkmodule-sim, as an installer's script would.
+#include "tests/support/ModuleSim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    bool crashed = false;
+    QStringList lines; // standard output, one log line each
+    QString err;
+};
+
+QProcessEnvironment environment() {
+    static QTemporaryDir state;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
+    return env;
+}
+
+Result finish(QProcess& process) {
+    EXPECT_TRUE(process.waitForFinished(120000)) << "zkprog-cli did not end";
+    Result r;
+    r.crashed = process.exitStatus() != QProcess::NormalExit;
+    r.exitCode = process.exitCode();
+    r.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+Result cli(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral(ZKPROG_CLI), arguments);
+    return finish(process);
+}
+
+QString dataFile(const QString& name, const QByteArray& content) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+const QString office = QStringLiteral(ZKPROG_EXAMPLES "/office.zkl");
+// The module boots with a banner, as real ones do; without one the first wait after the reset runs its full
+// four seconds.
+const QStringList banner{QStringLiteral("--boot-text"), QStringLiteral("ZK GSM boot")};
+
+const QString reading = QStringLiteral("[ Odczyt konfiguracji z urządzenia ]");
+const QString programming = QStringLiteral("[ Programowanie urządzenia ]");
+const QString pleaseWait = QStringLiteral("Proszę czekać…");
+const QString finished = QStringLiteral("Transmisja zakończona pomyślnie.");
+const QString noAnswer = QStringLiteral("! Brak odpowiedzi modułu !");
+const QString zeros = QStringLiteral("Platform:0 Soft:0 Cfg:0x00 Pwd1:0x00 Pwd2:0x00");
+const QString healthy = QStringLiteral("Platform:1 Soft:25 Cfg:0x99 Pwd1:0x00 Pwd2:0x0F");
+
+// One outcome of Read or Program: the simulated module's options, the command, the file the editor holds, and
+// the log lines that end the command's output, with its exit status.
+struct Outcome {
+    const char* name;
+    QStringList module;
+    QString command;
+    QByteArray file; // empty: the example configuration
+    QStringList tail;
+    int exitCode;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class ExchangeOutcome : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(ExchangeOutcome, LogsItsLinesAndExitsWithItsStatus) {
+    const Outcome& o = GetParam();
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner + o.module));
+    const QString file = o.file.isEmpty() ? office : dataFile(QStringLiteral("editor.zkl"), o.file);
+    const Result r = cli({o.command, file, QStringLiteral("--port"), module.port()});
+
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, o.exitCode) << r.err.toStdString();
+    const QString header = o.command == QLatin1String("read") ? reading : programming;
+    const qsizetype start = r.lines.indexOf(module.port());
+    ASSERT_GE(start, 0) << r.lines.join('\n').toStdString();
+    EXPECT_EQ(r.lines.mid(start, 4), QStringList({module.port(), header, pleaseWait, pleaseWait}));
+    ASSERT_GE(r.lines.size(), o.tail.size());
+    const QStringList tail = r.lines.mid(r.lines.size() - o.tail.size());
+    for (qsizetype i = 0; i < o.tail.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + o.tail[i] + QStringLiteral("$"))
+                        .match(tail[i])
+                        .hasMatch())
+            << "line " << i << ": " << tail[i].toStdString() << " does not match " << o.tail[i].toStdString();
+    EXPECT_EQ(r.lines.size() - start, 4 + o.tail.size()) << r.lines.join('\n').toStdString();
+}
+
+QString exactly(const QString& text) {
+    return QRegularExpression::escape(text);
+}
+
+const QByteArray returnPhones = "[CONFIG]\r\nRETURN_PHONES=1\r\n";
+const QByteArray wrongPassword = "[CONFIG]\r\nPASSWORD=9999\r\n";
+const QString wrongType =
+    exactly(QStringLiteral("Błąd typu urządzenia lub urządzenie nie jest poprawnie podłączone."));
+const QString oldFirmware = exactly(QStringLiteral(
+    "BŁĄD: Zaznaczono opcję \"Oddzielne telefony na POWRÓT\" - zły firmware urządzenia (min. to 23)."));
+const QString wrongPasswordLine = exactly(QStringLiteral("Hasło niepoprawne."));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ExchangeOutcome,
+    ::testing::Values(
+        Outcome{"ProgramSucceeds", {}, "program", {}, {exactly(healthy), exactly(finished)}, 0},
+        Outcome{"ReadSucceeds", {}, "read", {}, {exactly(healthy), exactly(finished)}, 0},
+        Outcome{"NoModule", {"--silent"}, "read", {}, {exactly(zeros), exactly(noAnswer)}, 1},
+        Outcome{"WrongPlatform",
+                {"--platform", "2"},
+                "program",
+                {},
+                {wrongType, exactly(QStringLiteral("Platform:2 Soft:25 Cfg:0x99 Pwd1:0x00 Pwd2:0x0F"))},
+                1},
+        Outcome{"OldFirmwareReading",
+                {"--firmware", "22"},
+                "read",
+                returnPhones,
+                {oldFirmware, exactly(QStringLiteral("Platform:1 Soft:22 Cfg:0x99 Pwd1:0x00 Pwd2:0x0F"))},
+                1},
+        Outcome{"OldFirmwareWriting",
+                {"--firmware", "22"},
+                "program",
+                returnPhones,
+                {oldFirmware, exactly(QStringLiteral("Platform:1 Soft:22 Cfg:0x99 Pwd1:0x00 Pwd2:0x0F"))},
+                1},
+        Outcome{
+            "OldFirmwareWithoutReturnPhones",
+            {"--firmware", "22"},
+            "program",
+            {},
+            {exactly(QStringLiteral("Platform:1 Soft:22 Cfg:0x99 Pwd1:0x00 Pwd2:0x0F")), exactly(finished)},
+            0},
+        Outcome{"EmptyModuleCannotBeRead",
+                {"--empty"},
+                "read",
+                {},
+                {exactly(QStringLiteral("Pusta konfiguracja modułu - nie można jej odczytać !")),
+                 exactly(QStringLiteral(
+                     "Podpowiedź: Moduł należy najpierw zaprogramować, by mógł być odczytywany.")),
+                 exactly(QStringLiteral("Platform:1 Soft:25 Cfg:0x00 Pwd1:0x00 Pwd2:0x0F"))},
+                1},
+        Outcome{
+            "EmptyModuleCanBeProgrammed",
+            {"--empty"},
+            "program",
+            {},
+            {exactly(QStringLiteral("Platform:1 Soft:25 Cfg:0x00 Pwd1:0x00 Pwd2:0x0F")), exactly(finished)},
+            0},
+        Outcome{"WrongPassword",
+                {},
+                "read",
+                wrongPassword,
+                {wrongPasswordLine,
+                 QStringLiteral("Platform:1 Soft:25 Cfg:0x99 Pwd1:0x00 Pwd2:0x(?!0F)[0-9A-F]{2}")},
+                1},
+        // Without an unlock reply the platform byte stands in for it.
+        Outcome{
+            "NoUnlockReply",
+            {"--no-unlock-reply"},
+            "program",
+            {},
+            {wrongPasswordLine, exactly(QStringLiteral("Platform:1 Soft:25 Cfg:0x99 Pwd1:0x00 Pwd2:0x01"))},
+            1},
+        Outcome{"WrongEcho",
+                {"--wrong-echo-at", "17"},
+                "program",
+                {},
+                {exactly(QStringLiteral("Błąd transmisji - spróbuj jeszcze raz.")) +
+                     QStringLiteral(" \\[\\d+!=\\d+\\]"),
+                 exactly(healthy)},
+                1},
+        Outcome{
+            "StallWhileReading", {"--stall-at", "300"}, "read", {}, {exactly(healthy), exactly(noAnswer)}, 1},
+        Outcome{"GarbageAroundTheAnnouncement",
+                {"--garbage"},
+                "read",
+                {},
+                {exactly(healthy), exactly(finished)},
+                0},
+        // Four bytes and no more are taken for the announcement when the time runs out, whatever their
+        // spacing.
+        Outcome{"AnnouncementTooFast",
+                {"--announce-gap", "100", "--status-every", "0"},
+                "read",
+                {},
+                {exactly(healthy), exactly(finished)},
+                0},
+        Outcome{"NoiseBeyondTheReceiveTable",
+                {"--noise", "2500"},
+                "read",
+                {},
+                {exactly(zeros), exactly(noAnswer)},
+                1}),
+    [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+QStringList imageOf(const QString& file) {
+    const Result r = cli({QStringLiteral("image"), file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.lines;
+}
+
+TEST(DeviceCli, ProgramThenReadGivesBackTheConfiguration) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner));
+    const Result programmed =
+        cli({QStringLiteral("program"), office, QStringLiteral("--port"), module.port()});
+    ASSERT_EQ(programmed.exitCode, 0) << programmed.lines.join('\n').toStdString();
+    EXPECT_EQ(module.dump(), imageOf(office));
+
+    // The reader's editor starts with the same password and nothing else of the file.
+    const QString out = dataFile(QStringLiteral("read.zkl"), {});
+    const QString password = dataFile(QStringLiteral("password.zkl"), "[CONFIG]\r\nPASSWORD=4711\r\n");
+    const Result read = cli({QStringLiteral("read"), QStringLiteral("--port"), module.port(),
+                             QStringLiteral("-o"), out, password});
+    ASSERT_EQ(read.exitCode, 0) << read.lines.join('\n').toStdString();
+    EXPECT_EQ(read.lines.last(), finished);
+    EXPECT_EQ(imageOf(out), imageOf(office));
+}
+
+TEST(DeviceCli, OnlyAWholeReadLandsInAFile) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--drop-at"), QStringLiteral("200")}));
+    const QString out = QDir::temp().filePath(
+        QStringLiteral("zkprog-partial-%1.zkl").arg(QCoreApplication::applicationPid()));
+    QFile::remove(out);
+    const Result r = cli(
+        {QStringLiteral("read"), office, QStringLiteral("--port"), module.port(), QStringLiteral("-o"), out});
+    // The dropped connection ends the command at once with its message, not after the waits of 310 bytes.
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd otwarcia portu komunikacyjnego ") + module.port()))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ReadFile function failed"))) << r.err.toStdString();
+    EXPECT_EQ(r.lines.last(), pleaseWait);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// Whatever a module holds, reading it into a file never crashes, and every value that will not read back as
+// written is named in the log.
+TEST(DeviceCli, ReadingArbitraryModuleContents) {
+    for (const char* seed : {"1", "7", "42"}) {
+        ModuleSim module;
+        ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--random"), QLatin1String(seed)}));
+        const QString out = dataFile(QStringLiteral("random-%1.zkl").arg(QLatin1String(seed)), {});
+        const Result r =
+            cli({QStringLiteral("read"), QStringLiteral("--port"), module.port(), QStringLiteral("-o"), out});
+        EXPECT_FALSE(r.crashed);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray content = written.readAll();
+        for (const QString& line : r.lines) {
+            const auto match =
+                QRegularExpression(
+                    QStringLiteral("^Uwaga: (?:znaki końca wiersza w polu|pole) ([A-Z_0-9.]+) "))
+                    .match(line);
+            if (match.hasMatch())
+                EXPECT_TRUE(content.contains("\r\n" + match.captured(1).toLatin1() + '='))
+                    << line.toStdString();
+        }
+        EXPECT_TRUE(content.contains("[OTHER]"));
+        const Result image = cli({QStringLiteral("image"), out});
+        EXPECT_FALSE(image.crashed);
+    }
+}
+
+TEST(DeviceCli, DeletePasswordResetAndTheirRefusals) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner));
+
+    const Result unconfirmed =
+        cli({QStringLiteral("delete-password"), QStringLiteral("--port"), module.port()});
+    EXPECT_EQ(unconfirmed.exitCode, 2);
+    EXPECT_TRUE(unconfirmed.err.contains(QStringLiteral("--yes")));
+    EXPECT_TRUE(unconfirmed.lines.isEmpty());
+
+    const Result reset = cli({QStringLiteral("reset"), QStringLiteral("--port"), module.port()});
+    EXPECT_EQ(reset.exitCode, 0) << reset.err.toStdString();
+    EXPECT_TRUE(reset.lines.isEmpty());
+
+    const Result deleted = cli({QStringLiteral("delete-password"), QStringLiteral("--port"), module.port(),
+                                QStringLiteral("--yes")});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
+    EXPECT_EQ(deleted.lines,
+              QStringList({module.port(), QStringLiteral("[ Kasowanie konfiguracji i hasła z urządzenia ]"),
+                           pleaseWait, QStringLiteral("Hasło zostało skasowane !")}));
+    const QStringList held = module.dump();
+    ASSERT_EQ(held.size(), 33);
+    EXPECT_TRUE(held[1].startsWith(QStringLiteral("   0 00 00 00 00 00 00 00 00 ")));
+
+    const Result read = cli({QStringLiteral("read"), office, QStringLiteral("--port"), module.port()});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_TRUE(read.lines.contains(QStringLiteral("Pusta konfiguracja modułu - nie można jej odczytać !")));
+}
+
+TEST(DeviceCli, PortAndFieldErrorsComeBeforeAnyExchange) {
+    const QString nowhere = QStringLiteral("rfc2217://127.0.0.1:1");
+    const QString badPhone = dataFile(QStringLiteral("bad.zkl"), "[CONFIG]\r\nPHONE.3=600 100\r\n");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("read"), QStringLiteral("--port"), nowhere},
+         2,
+         QStringLiteral("Błąd otwarcia portu komunikacyjnego rfc2217://127.0.0.1:1")},
+        {{QStringLiteral("program"), office, QStringLiteral("--port"), nowhere},
+         2,
+         QStringLiteral("Błąd otwarcia portu rfc2217://127.0.0.1:1")},
+        {{QStringLiteral("reset"), QStringLiteral("--port"), QStringLiteral("/dev/zkprog-no-such-port")},
+         2,
+         QStringLiteral("Unable to open com port (system error 2: No such file or directory)")},
+        // The field is named and the port is never opened: its error would follow otherwise.
+        {{QStringLiteral("program"), badPhone, QStringLiteral("--port"), nowhere},
+         1,
+         QStringLiteral("Pole PHONE.3: znak \" \" nie jest cyfrą.")},
+        {{QStringLiteral("read"), badPhone, QStringLiteral("--port"), nowhere},
+         1,
+         QStringLiteral("Pole PHONE.3: znak \" \" nie jest cyfrą.")},
+        {{QStringLiteral("read")}, 2, QStringLiteral("needs --port")},
+        {{QStringLiteral("program"), QStringLiteral("--port"), nowhere},
+         2,
+         QStringLiteral("wrong number of files")},
+        {{QStringLiteral("reset"), QStringLiteral("--port"), nowhere, QStringLiteral("-o"),
+          QStringLiteral("x.zkl")},
+         2,
+         QStringLiteral("takes no option")},
+    };
+    for (const auto& c : cases) {
+        const Result r = cli(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Unable to open")) && c.exitCode == 1)
+            << r.err.toStdString();
+    }
+}
+
+TEST(DeviceCli, ListenUntilInterrupted) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start({QStringLiteral("--status-every"), QStringLiteral("200")}));
+    for (const bool inputs : {false, true}) {
+        QProcess listener;
+        listener.setProcessEnvironment(environment());
+        QStringList arguments{QStringLiteral("listen"), QStringLiteral("--port"), module.port(),
+                              QStringLiteral("--echo")};
+        if (inputs)
+            arguments << QStringLiteral("--inputs");
+        listener.start(QStringLiteral(ZKPROG_CLI), arguments);
+        QString seen;
+        for (int i = 0; i < 100 && seen.count(QLatin1Char('\n')) < 6; ++i) {
+            listener.waitForReadyRead(100);
+            seen += QString::fromUtf8(listener.readAllStandardOutput());
+        }
+        listener.terminate();
+        const Result r = finish(listener);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines =
+            (seen + r.lines.join(QLatin1Char('\n'))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 4);
+        for (const QString& line : lines)
+            EXPECT_TRUE(!inputs || line.startsWith(QStringLiteral("ATT"))) << line.toStdString();
+        EXPECT_EQ(lines.contains(QStringLiteral("ECHO OK")), !inputs);
+        EXPECT_NE(lines.filter(QRegularExpression(QStringLiteral("^ATT"))).size(), 0);
+    }
+}
+
+TEST(DeviceCli, ListeningEndsWhenThePortGoesAway) {
+    std::optional<ModuleSim> module(std::in_place);
+    ASSERT_TRUE(module->start());
+    QProcess listener;
+    listener.setProcessEnvironment(environment());
+    listener.start(QStringLiteral(ZKPROG_CLI),
+                   {QStringLiteral("listen"), QStringLiteral("--port"), module->port()});
+    ASSERT_TRUE(listener.waitForReadyRead(10000)); // the first status line: the port is open
+    module.reset();
+    const Result r = finish(listener);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ReadFile function failed"))) << r.err.toStdString();
+}
+
+} // namespace
