@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <chrono>
+
 namespace {
 
 // Pairs of the string table that only the exchange uses.
@@ -37,8 +39,12 @@ QString hex2(std::uint8_t value) {
 } // namespace
 
 DeviceProtocol::DeviceProtocol(TComPort& port, LinkUser& user, QObject* parent)
-    : QObject(parent), port(port), user(user) {
-    clock.start();
+    : QObject(parent), port(port), user(user),
+      receive([&user](const QString& line) { user.log(line); },
+              [] {
+                  using namespace std::chrono;
+                  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+              }) {
     connect(&port, &TComPort::RxChar, this, &DeviceProtocol::ComPort1RxChar);
     timer1.setInterval(tickMilliseconds);
     connect(&timer1, &QTimer::timeout, this, &DeviceProtocol::Timer1Timer);
@@ -62,45 +68,13 @@ void DeviceProtocol::Timer1Timer() {
 }
 
 void DeviceProtocol::ComPort1RxChar(int n) {
-    if (mode == Mode::Off)
+    if (receive.mode == Mode::Off)
         return;
-    QByteArray chunk;
     try {
-        chunk = port.ReadBytes(n);
+        receive.take(port.ReadBytes(n));
     } catch (const EComPort&) {
         // Only a lost line fails here, and the waits find it through the port.
-        return;
     }
-    if (mode != Mode::Exchange) {
-        for (const char c : chunk)
-            takeLine(c);
-        return;
-    }
-    for (const char c : chunk) {
-        // The tables end at 2000 entries; a byte past them is dropped.
-        if (count == tableSize)
-            break;
-        const qint64 now = clock.nsecsElapsed();
-        received[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>(c);
-        gaps[static_cast<std::size_t>(count)] =
-            static_cast<int>(std::max<qint64>(0, now - previousArrival) / 1000000);
-        previousArrival = now;
-        ++count;
-    }
-    if (!chunk.isEmpty())
-        lastByte = static_cast<std::uint8_t>(chunk.back());
-}
-
-void DeviceProtocol::takeLine(char c) {
-    if (c == '\n')
-        return;
-    if (c != '\r') {
-        line.append(c);
-        return;
-    }
-    if (!line.isEmpty() && (mode == Mode::Listen || line.startsWith("ATT")))
-        user.log(cp1250::decode(line));
-    line.clear();
 }
 
 void DeviceProtocol::throwIfFailed() {
@@ -155,43 +129,32 @@ void DeviceProtocol::activityWait() {
 }
 
 void DeviceProtocol::WaitForByte() {
-    lastByte = -1;
-    waitTicks(byteTicks, [this] { return lastByte >= 0; });
+    receive.lastByte = -1;
+    waitTicks(byteTicks, [this] { return receive.lastByte >= 0; });
     if (counter <= 0)
         timedOut("waiting for a chunk");
 }
 
-// The four announcement bytes are the newest four received, each of the newest three having come more than
-// 200 and less than 400 ms after the one before. Four bytes and no more when the time runs out count too.
+// Four bytes and no more when the time runs out count as the announcement too.
 bool DeviceProtocol::findAnnouncement() {
-    count = 0;
-    waitTicks(announcementTicks, [this] {
-        if (count < 4)
-            return false;
-        for (int k = count - 3; k < count; ++k)
-            if (gaps[static_cast<std::size_t>(k)] <= gapAbove ||
-                gaps[static_cast<std::size_t>(k)] >= gapBelow)
-                return false;
-        std::copy_n(received.begin() + (count - 4), 4, received.begin());
-        count = 4;
-        return true;
-    });
-    if (count != 4)
+    receive.count = 0;
+    waitTicks(announcementTicks, [this] { return receive.takeAnnouncement(); });
+    if (receive.count != 4)
         timedOut("announcement");
-    return count == 4;
+    return receive.count == 4;
 }
 
 void DeviceProtocol::stream(bool write, ConfigImage& image) {
     for (int k = 0; k < streamLength; ++k) {
         port.WriteText(QByteArray(1, static_cast<char>(image[k])));
-        count = 0;
-        waitTicks(byteTicks, [this] { return count >= 1; });
-        const std::uint8_t reply = received[0];
+        receive.count = 0;
+        waitTicks(byteTicks, [this] { return receive.count >= 1; });
+        const std::uint8_t reply = receive.byte(0);
         if (counter <= 0) {
             timedOut("configuration byte");
             return;
         }
-        lastByte = reply;
+        receive.lastByte = reply;
         if (write && reply != image[k]) {
             user.log(StringTable::text(Text::TransmissionError, lang) +
                      QStringLiteral(" [%1!=%2]").arg(reply).arg(image[k]));
@@ -217,7 +180,7 @@ DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage
     user.setBusy(true);
     log(write ? Text::ProgrammingHeader : Text::ReadingHeader);
     log(Pair::PleaseWait);
-    mode = Mode::Exchange;
+    receive.mode = Mode::Exchange;
     resetClick();
     activityWait();
     port.Close();
@@ -228,13 +191,13 @@ DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage
 
     Announcement a;
     if (findAnnouncement()) {
-        a = {received[0], received[1], received[2], received[3], 0};
-        count = 0;
+        a = {receive.byte(0), receive.byte(1), receive.byte(2), receive.byte(3), 0};
+        receive.count = 0;
         port.WriteText(QByteArray(1, static_cast<char>(write ? writeCommand : readCommand)) +
                        cp1250::encode(password));
-        waitTicks(byteTicks, [this] { return count >= 1; });
+        waitTicks(byteTicks, [this] { return receive.count >= 1; });
         // Without a reply this is still the platform byte.
-        a.unlockReply = received[0];
+        a.unlockReply = receive.byte(0);
 
         if (a.platform != platformRequired) {
             log(Text::DeviceTypeError);
@@ -263,7 +226,7 @@ DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage
 
     pause(finalPauseMilliseconds);
     resetClick();
-    mode = Mode::Exchange;
+    receive.mode = Mode::Exchange;
     user.setBusy(false);
     return result;
 }
@@ -273,7 +236,7 @@ bool DeviceProtocol::DeletePassword() {
     user.showLog();
     processMessages();
     user.setBusy(true);
-    mode = Mode::Exchange;
+    receive.mode = Mode::Exchange;
     log(Text::DeletingHeader);
     resetClick();
     activityWait();

@@ -2,12 +2,11 @@
 
 #include "common/StringTable.h"
 #include "link/EComPort.h"
+#include "link/ReceiveState.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -25,17 +24,14 @@ class TComPort;
 class DeviceProtocol : public QObject {
     Q_OBJECT
 public:
-    enum class Mode { Off = 0, Listen = 1, Exchange = 2, InputStates = 3 };
+    using Mode = ReceiveState::Mode;
     // How an exchange ended, by the tick counter: above 0, 0, or -1 after a failed check.
     enum class Result { Completed, NoAnswer, Refused };
 
-    static constexpr int tableSize = 2000;
     static constexpr int streamLength = 510;
     static constexpr int tickMilliseconds = 1000;
     static constexpr int announcementTicks = 12;
     static constexpr int byteTicks = 7;
-    static constexpr int gapAbove = 200;
-    static constexpr int gapBelow = 400;
     static constexpr int activityPasses = 40;
     static constexpr int activityPassMilliseconds = 100;
     static constexpr int resetPulseMilliseconds = 600;
@@ -56,8 +52,8 @@ public:
     static void configurePort(TComPort& port);
 
     void setLanguage(Language language) { lang = language; }
-    Mode receiveMode() const { return mode; }
-    void setReceiveMode(Mode m) { mode = m; }
+    Mode receiveMode() const { return receive.mode; }
+    void setReceiveMode(Mode mode) { receive.mode = mode; }
     int ticks() const { return counter; }
 
     // The reset pulse: opens the port if need be, discards both queues, RTS on for 600 ms, RTS off.
@@ -100,20 +96,12 @@ private:
     // Throws the failure of a port whose line was lost.
     void throwIfFailed();
     void timedOut(const char* what);
-    void takeLine(char c);
 
     TComPort& port;
     LinkUser& user;
     Language lang = Language::Polish;
     QTimer timer1;
 
-    Mode mode = Mode::Off;
+    ReceiveState receive;
     int counter = 0;
-    QByteArray line;
-    std::array<std::uint8_t, tableSize> received{};
-    std::array<int, tableSize> gaps{};
-    int count = 0;
-    QElapsedTimer clock;
-    qint64 previousArrival = 0;
-    int lastByte = 0;
 };
