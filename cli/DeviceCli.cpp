@@ -91,11 +91,10 @@ public:
     // Writes the editor as Save writes it.
     bool save(const QString& path) {
         QString error;
-        QStringList lineBreakKeys;
-        const bool written =
-            writeConfigFile(path, editor, QFileInfo(path).fileName(), &error, &lineBreakKeys);
-        for (const QString& key : lineBreakKeys)
-            user.log(lineBreakNotice(key));
+        WriteReport report;
+        const bool written = writeConfigFile(path, editor, QFileInfo(path).fileName(), &error, &report);
+        for (const QString& notice : report.notices())
+            user.log(notice);
         if (!written)
             printLine(err, QStringLiteral("zkprog-cli: cannot write %1: %2").arg(path, error));
         return written;

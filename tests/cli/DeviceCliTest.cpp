@@ -1,6 +1,7 @@
 // zkprog-cli's device commands run as real processes against zkmodule-sim, as an installer's script would.
 #include "tests/support/ModuleSim.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -273,9 +274,10 @@ TEST(DeviceCli, ReadingArbitraryModuleContents) {
                 QRegularExpression(
                     QStringLiteral("^Uwaga: (?:znaki końca wiersza w polu|pole) ([A-Z_0-9.]+) "))
                     .match(line);
-            if (match.hasMatch())
+            if (match.hasMatch()) {
                 EXPECT_TRUE(content.contains("\r\n" + match.captured(1).toLatin1() + '='))
                     << line.toStdString();
+            }
         }
         EXPECT_TRUE(content.contains("[OTHER]"));
         const Result image = cli({QStringLiteral("image"), out});
