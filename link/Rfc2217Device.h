@@ -1,7 +1,7 @@
 #pragma once
 
+#include "link/Rfc2217Session.h"
 #include "link/SerialDevice.h"
-#include "link/TelnetCodec.h"
 
 #include <QString>
 #include <QTcpSocket>
@@ -38,9 +38,32 @@ public:
     std::optional<EComPort> failure() const override { return lost; }
 
 private:
+    enum class Phase { Closed, Opening, Open };
+    // Decoded data beyond this waits in the socket, and then in the network, until the program reads.
+    static constexpr qsizetype maxUnread = 1 << 20;
+    static constexpr qint64 socketBufferBytes = 64 * 1024;
+
+    void connectToServer(const QString& host, quint16 port);
+    // Waits for the server to take the COM-PORT-OPTION.
+    void negotiate();
+    // Drops the connection and throws code 1: the device stays closed.
+    [[noreturn]] void failOpen(const QString& reason);
+    // Throws code when the device is closed or its connection was lost.
+    void check(int code) const;
+    // Puts raw bytes on the wire and waits, bounded by the write time-outs, until they have left this
+    // program; throws code when they cannot.
+    void deliver(const QByteArray& raw, int code);
+    // Decodes what the socket holds: data into received, answers back to the server, the modem state.
+    void drain();
+    void drainLater();
+    void connectionEnded();
+    QString endedReason() const;
+
     QString name;
     QTcpSocket socket;
-    telnet::Decoder decoder;
+    Rfc2217ClientSession session;
     QByteArray received; // decoded data not yet read
     std::optional<EComPort> lost;
+    Phase phase = Phase::Closed;
+    ComSettings applied;
 };

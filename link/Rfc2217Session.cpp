@@ -1,0 +1,158 @@
+#include "link/Rfc2217Session.h"
+
+using namespace telnet;
+
+namespace {
+
+// The options this client takes on its own side (WILL) and on the server's side (DO). BINARY lets CR and NUL
+// pass untouched; SGA is harmless and some servers insist on it; ECHO and everything else is refused.
+bool wantedOnOurSide(std::uint8_t option) {
+    return option == BINARY || option == SGA || option == COM_PORT_OPTION;
+}
+
+bool wantedOnTheirSide(std::uint8_t option) {
+    return option == BINARY || option == SGA;
+}
+
+std::uint8_t parityValue(TParityBits parity) {
+    switch (parity) {
+    case TParityBits::prNone:
+        return 1;
+    case TParityBits::prOdd:
+        return 2;
+    case TParityBits::prEven:
+        return 3;
+    case TParityBits::prMark:
+        return 4;
+    case TParityBits::prSpace:
+        return 5;
+    }
+    return 1;
+}
+
+std::uint8_t stopSizeValue(TStopBits stopBits) {
+    switch (stopBits) {
+    case TStopBits::sbOneStopBit:
+        return 1;
+    case TStopBits::sbTwoStopBits:
+        return 2;
+    case TStopBits::sbOne5StopBits:
+        return 3;
+    }
+    return 1;
+}
+
+std::uint8_t flowControlValue(const TComFlowControl& flow) {
+    if (flow.OutCTSFlow || flow.ControlRTS == TRTSFlowControl::rtsHandshake)
+        return cpo::HARDWARE_FLOW_CONTROL;
+    if (flow.XonXoffOut || flow.XonXoffIn)
+        return cpo::XON_XOFF_FLOW_CONTROL;
+    return cpo::NO_FLOW_CONTROL;
+}
+
+} // namespace
+
+QByteArray Rfc2217ClientSession::greeting() {
+    QByteArray out;
+    sayOurs(WILL, COM_PORT_OPTION, out);
+    sayOurs(WILL, BINARY, out);
+    sayTheirs(DO, BINARY, out);
+    return out;
+}
+
+Rfc2217ClientSession::Outcome Rfc2217ClientSession::feed(QByteArrayView chunk) {
+    Outcome outcome;
+    std::vector<Command> commands;
+    decoder.feed(chunk, outcome.data, commands);
+    for (const Command& command : commands) {
+        if (command.verb == SB)
+            outcome.modemLinesChanged = subnegotiate(command) || outcome.modemLinesChanged;
+        else
+            negotiate(command.verb, command.option, outcome.replies);
+    }
+    return outcome;
+}
+
+ModemLines Rfc2217ClientSession::modemLines() const {
+    return ModemLines::fromInt(modemState);
+}
+
+void Rfc2217ClientSession::negotiate(std::uint8_t verb, std::uint8_t option, QByteArray& replies) {
+    switch (verb) {
+    case DO:
+        sayOurs(wantedOnOurSide(option) ? WILL : WONT, option, replies);
+        if (option == COM_PORT_OPTION)
+            comPort = ComPortOption::Accepted;
+        break;
+    case DONT:
+        // Only an option that was on (or offered) needs the acknowledgement; an option is off to begin with.
+        if (ours[option] == WILL)
+            sayOurs(WONT, option, replies);
+        if (option == COM_PORT_OPTION)
+            comPort = ComPortOption::Refused;
+        break;
+    case WILL:
+        sayTheirs(wantedOnTheirSide(option) ? DO : DONT, option, replies);
+        break;
+    case WONT:
+        // A server that answers the client's WILL COM-PORT-OPTION with WONT does not take it either; a WONT
+        // that acknowledges our own DONT is no such answer.
+        if (option == COM_PORT_OPTION && comPort == ComPortOption::Pending && theirs[option] != DONT)
+            comPort = ComPortOption::Refused;
+        if (theirs[option] == DO)
+            sayTheirs(DONT, option, replies);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Rfc2217ClientSession::subnegotiate(const Command& command) {
+    // Answers to the client's settings (command + 100) carry nothing this client needs; only the modem
+    // state is kept. Commands that are too short or unknown are ignored.
+    if (command.option != COM_PORT_OPTION || command.payload.size() < 2)
+        return false;
+    if (static_cast<std::uint8_t>(command.payload[0]) != cpo::NOTIFY_MODEMSTATE + cpo::serverOffset)
+        return false;
+    const std::uint8_t lines = static_cast<std::uint8_t>(command.payload[1]) &
+                               (cpo::MODEM_CD | cpo::MODEM_RI | cpo::MODEM_DSR | cpo::MODEM_CTS);
+    const bool changed = lines != modemState;
+    modemState = lines;
+    return changed;
+}
+
+void Rfc2217ClientSession::sayOurs(std::uint8_t verb, std::uint8_t option, QByteArray& out) {
+    if (ours[option] == verb)
+        return;
+    ours[option] = verb;
+    out += negotiation(verb, option);
+}
+
+void Rfc2217ClientSession::sayTheirs(std::uint8_t verb, std::uint8_t option, QByteArray& out) {
+    if (theirs[option] == verb)
+        return;
+    theirs[option] = verb;
+    out += negotiation(verb, option);
+}
+
+QByteArray comPortSettings(const ComSettings& settings) {
+    QByteArray out;
+    out += comPortCommand(cpo::SET_BAUDRATE,
+                          baudRateValue(static_cast<std::uint32_t>(settings.bitsPerSecond())));
+    out += comPortCommand(cpo::SET_DATASIZE, static_cast<std::uint8_t>(settings.dataBitCount()));
+    out += comPortCommand(cpo::SET_PARITY, parityValue(settings.Parity.Bits));
+    out += comPortCommand(cpo::SET_STOPSIZE, stopSizeValue(settings.StopBits));
+    out += comPortCommand(cpo::SET_CONTROL, flowControlValue(settings.FlowControl));
+    // Handshake modes leave the line to the flow control.
+    if (settings.FlowControl.ControlDTR == TDTRFlowControl::dtrDisable)
+        out += comPortCommand(cpo::SET_CONTROL, cpo::DTR_OFF);
+    else if (settings.FlowControl.ControlDTR == TDTRFlowControl::dtrEnable)
+        out += comPortCommand(cpo::SET_CONTROL, cpo::DTR_ON);
+    if (settings.FlowControl.ControlRTS == TRTSFlowControl::rtsDisable)
+        out += comPortCommand(cpo::SET_CONTROL, cpo::RTS_OFF);
+    else if (settings.FlowControl.ControlRTS == TRTSFlowControl::rtsEnable)
+        out += comPortCommand(cpo::SET_CONTROL, cpo::RTS_ON);
+    if (settings.Events.testFlag(TComEvent::evDSR))
+        out += comPortCommand(cpo::SET_MODEMSTATE_MASK, cpo::MODEM_DSR);
+    return out;
+}
