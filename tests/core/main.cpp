@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-// The core tests run with a Qt event loop available and with the event log file and the program
+// The core and link tests run with a Qt event loop available and with the event log file and the program
 // directory in a temporary folder, never in the user's own.
 int main(int argc, char** argv) {
     QTemporaryDir home;
