@@ -1,0 +1,55 @@
+#include "tests/support/ModuleSim.h"
+
+#include <QDeadlineTimer>
+
+namespace {
+
+constexpr int startMilliseconds = 10000;
+constexpr int dumpMilliseconds = 10000;
+constexpr int endMilliseconds = 5000;
+constexpr int dumpLineCount = 33;
+
+// The next line of the process's standard output, without its newline; false when none came in time.
+bool readLine(QProcess& process, const QDeadlineTimer& deadline, QString& line) {
+    while (!process.canReadLine()) {
+        if (process.state() != QProcess::Running || deadline.hasExpired() ||
+            !process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
+    }
+    line = QString::fromUtf8(process.readLine()).chopped(1);
+    return true;
+}
+
+} // namespace
+
+ModuleSim::~ModuleSim() {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(endMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+bool ModuleSim::start(const QStringList& options) {
+    // What the simulator reports on standard error shows in the test's own output.
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(ZKMODULE_SIM),
+                  options + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+    if (!process.waitForStarted(startMilliseconds))
+        return false;
+    return readLine(process, QDeadlineTimer(startMilliseconds), url) &&
+           url.startsWith(QLatin1String("rfc2217://"));
+}
+
+QStringList ModuleSim::dump() {
+    QStringList lines;
+    if (process.write("dump\n") < 0)
+        return lines;
+    const QDeadlineTimer deadline(dumpMilliseconds);
+    QString line;
+    while (lines.size() < dumpLineCount && readLine(process, deadline, line))
+        lines << line;
+    return lines;
+}

@@ -1,0 +1,215 @@
+#include "Options.h"
+
+#include "common/Cp1250.h"
+#include "config/ConfigImage.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const char* const description =
+    "A simulated alarm module served as a network serial port (RFC 2217) for tests, demos and training.\n"
+    "\n"
+    "Standard output: one line rfc2217://HOST:PORT, the port name to open the module by (PORT is the one\n"
+    "chosen when 0 was asked), then the answers to the commands read from standard input, one per line:\n"
+    "  dump   the 33 lines of the hex dump of the 510 bytes the module holds\n"
+    "  quit   end the program\n"
+    "The end of standard input does not end the program; SIGTERM and SIGINT do.\n"
+    "Standard error: what the module and its line go through. Exit status 2: a wrong command line or a\n"
+    "configuration file that cannot be used.\n"
+    "\n"
+    "After RTS is raised and dropped the module boots and announces itself with four bytes (platform,\n"
+    "firmware, configuration byte, password state), then awaits the unlock command and streams its 510\n"
+    "configuration bytes. Stream offsets K run from 0 to 509. The line runs at 57600 bit/s: data at another\n"
+    "speed is noise to the module, and its own output arrives as random bytes.";
+
+struct Range {
+    qint64 low;
+    qint64 high;
+};
+
+constexpr Range byteRange{0, 255};
+constexpr Range offsetRange{0, ConfigImage::moduleSize - 1};
+constexpr Range millisecondRange{0, 3'600'000};
+constexpr Range countRange{0, 1'000'000};
+constexpr Range seedRange{0, 0xFFFF'FFFFLL};
+
+class Checker {
+public:
+    Checker(const QCommandLineParser& parser, QString& message) : parser(parser), message(message) {}
+
+    // The option's value as a whole number in range; false (with the message) when it is not one.
+    template <typename T> bool number(const QString& name, Range range, T& out) {
+        if (!parser.isSet(name))
+            return true;
+        bool ok = false;
+        const QString text = parser.value(name);
+        const qint64 value = text.toLongLong(&ok);
+        if (!ok || value < range.low || value > range.high) {
+            message = QStringLiteral("--%1 wants a whole number from %2 to %3, not \"%4\"")
+                          .arg(name)
+                          .arg(range.low)
+                          .arg(range.high)
+                          .arg(text);
+            return false;
+        }
+        out = static_cast<T>(value);
+        return true;
+    }
+
+    template <typename T> bool number(const QString& name, Range range, std::optional<T>& out) {
+        if (!parser.isSet(name))
+            return true;
+        T value{};
+        if (!number(name, range, value))
+            return false;
+        out = value;
+        return true;
+    }
+
+private:
+    const QCommandLineParser& parser;
+    QString& message;
+};
+
+// "HOST:PORT" with an IP address, "localhost" or a bracketed IPv6 address as the host.
+bool parseListen(const QString& text, SimOptions& options, QString& message) {
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    QString host = text.left(colon);
+    bool portOk = false;
+    const uint port = text.mid(colon + 1).toUInt(&portOk);
+    const QString bare = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))
+                             ? host.mid(1, host.size() - 2)
+                             : host;
+    QHostAddress address;
+    if (bare == QLatin1String("localhost"))
+        address = QHostAddress(QHostAddress::LocalHost);
+    else
+        address.setAddress(bare);
+    if (colon < 0 || !portOk || port > 65535 || address.isNull()) {
+        message =
+            QStringLiteral("--listen wants HOST:PORT (an IP address or localhost, a port from 0 to 65535), "
+                           "not \"%1\"")
+                .arg(text);
+        return false;
+    }
+    options.listenHost = host;
+    options.listenAddress = address;
+    options.listenPort = static_cast<quint16>(port);
+    return true;
+}
+
+} // namespace
+
+ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QString& message) {
+    using Option = QCommandLineOption;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(description));
+    parser.addOptions({
+        Option(QStringLiteral("help"), QStringLiteral("Show this help.")),
+        Option(QStringLiteral("listen"),
+               QStringLiteral("Listen on this address (default 127.0.0.1:0; port 0 takes any free port). One "
+                              "client at a time: a new connection replaces the current one."),
+               QStringLiteral("HOST:PORT")),
+        Option(QStringLiteral("config"),
+               QStringLiteral("Hold the configuration of this .zkl file (default: that of a fresh editor)."),
+               QStringLiteral("FILE.zkl")),
+        Option(QStringLiteral("empty"),
+               QStringLiteral("Hold no configuration and no password: every byte 0, configuration byte 0.")),
+        Option(
+            QStringLiteral("random"),
+            QStringLiteral("Hold random bytes from this seed, except the marker and the password, which stay "
+                           "as the configuration it starts from has them."),
+            QStringLiteral("SEED")),
+        Option(QStringLiteral("platform"), QStringLiteral("Platform byte of the announcement (default 1)."),
+               QStringLiteral("N")),
+        Option(QStringLiteral("firmware"), QStringLiteral("Firmware byte of the announcement (default 25)."),
+               QStringLiteral("N")),
+        Option(QStringLiteral("password-state"),
+               QStringLiteral("Password state byte of the announcement (default 0)."), QStringLiteral("N")),
+        Option(QStringLiteral("announce-gap"),
+               QStringLiteral("Milliseconds between the announcement bytes (default 300)."),
+               QStringLiteral("MS")),
+        Option(
+            QStringLiteral("boot-text"),
+            QStringLiteral("Send this text and CR LF 100 ms after each boot; the announcement follows 600 ms "
+                           "later."),
+            QStringLiteral("TEXT")),
+        Option(QStringLiteral("no-unlock-reply"),
+               QStringLiteral("Never answer the unlock command (the module returns to normal operation).")),
+        Option(QStringLiteral("stall-at"),
+               QStringLiteral("Stop answering the stream from byte K on, until the next reset."),
+               QStringLiteral("K")),
+        Option(QStringLiteral("wrong-echo-at"),
+               QStringLiteral("Answer stream byte K with the right reply XOR 1, in either direction."),
+               QStringLiteral("K")),
+        Option(QStringLiteral("drop-at"),
+               QStringLiteral("Close the connection when stream byte K arrives, without answering it."),
+               QStringLiteral("K")),
+        Option(QStringLiteral("reply-delay"),
+               QStringLiteral("Answer each stream byte this many milliseconds later (default 0: at once)."),
+               QStringLiteral("MS")),
+        Option(QStringLiteral("status-every"),
+               QStringLiteral("Milliseconds between the status lines of normal operation (default 1000; 0: "
+                              "none)."),
+               QStringLiteral("MS")),
+        Option(
+            QStringLiteral("garbage"),
+            QStringLiteral("Send a burst of 3 to 20 random bytes after each boot, at least 600 ms before the "
+                           "announcement, and one midway between status lines.")),
+        Option(
+            QStringLiteral("noise"),
+            QStringLiteral("After each boot send N random bytes in chunks of up to 64 bytes 1 ms apart; the "
+                           "announcement follows 600 ms after them."),
+            QStringLiteral("N")),
+        Option(QStringLiteral("silent"),
+               QStringLiteral(
+                   "The module is switched off: it never sends or answers anything, and DSR is off.")),
+    });
+    if (!parser.parse(arguments)) {
+        message = parser.errorText();
+        return ParseOutcome::Error;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        message = parser.helpText();
+        return ParseOutcome::Help;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        message = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
+        return ParseOutcome::Error;
+    }
+    if (parser.isSet(QStringLiteral("listen")) &&
+        !parseListen(parser.value(QStringLiteral("listen")), options, message))
+        return ParseOutcome::Error;
+
+    options.configFile = parser.value(QStringLiteral("config"));
+    options.empty = parser.isSet(QStringLiteral("empty"));
+    if (options.empty && parser.isSet(QStringLiteral("config"))) {
+        message = QStringLiteral("--empty and --config exclude each other");
+        return ParseOutcome::Error;
+    }
+
+    ModuleSettings& module = options.module;
+    Checker check(parser, message);
+    const bool numbersOk =
+        check.number(QStringLiteral("random"), seedRange, options.randomSeed) &&
+        check.number(QStringLiteral("platform"), byteRange, module.platform) &&
+        check.number(QStringLiteral("firmware"), byteRange, module.firmware) &&
+        check.number(QStringLiteral("password-state"), byteRange, module.passwordState) &&
+        check.number(QStringLiteral("announce-gap"), millisecondRange, module.announceGapMs) &&
+        check.number(QStringLiteral("stall-at"), offsetRange, module.stallAt) &&
+        check.number(QStringLiteral("wrong-echo-at"), offsetRange, module.wrongEchoAt) &&
+        check.number(QStringLiteral("drop-at"), offsetRange, module.dropAt) &&
+        check.number(QStringLiteral("reply-delay"), millisecondRange, module.replyDelayMs) &&
+        check.number(QStringLiteral("status-every"), millisecondRange, module.statusEveryMs) &&
+        check.number(QStringLiteral("noise"), countRange, module.noiseBytes);
+    if (!numbersOk)
+        return ParseOutcome::Error;
+
+    if (parser.isSet(QStringLiteral("boot-text")))
+        module.bootText = cp1250::encode(parser.value(QStringLiteral("boot-text")));
+    module.unlockReply = !parser.isSet(QStringLiteral("no-unlock-reply"));
+    module.garbage = parser.isSet(QStringLiteral("garbage"));
+    module.silent = parser.isSet(QStringLiteral("silent"));
+    return ParseOutcome::Run;
+}
