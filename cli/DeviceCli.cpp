@@ -1,8 +1,8 @@
 #include "cli/DeviceCli.h"
 
-#include "cli/Interrupt.h"
 #include "cli/TerminalUser.h"
 #include "common/EventLog.h"
+#include "common/StopSignals.h"
 #include "config/ConfigImage.h"
 #include "config/EditorModel.h"
 #include "files/ConfigFile.h"
@@ -101,9 +101,9 @@ public:
     }
 
     int listen(bool inputs, bool echo) {
-        Interrupt interrupt;
+        StopSignals stop;
         QEventLoop loop;
-        QObject::connect(&interrupt, &Interrupt::interrupted, &loop, &QEventLoop::quit);
+        QObject::connect(&stop, &StopSignals::received, &loop, &QEventLoop::quit);
         QObject::connect(&port, &TComPort::lost, &loop, &QEventLoop::quit);
         try {
             commands.listen();

@@ -77,7 +77,17 @@ struct Outcome {
     QByteArray file; // empty: the example configuration
     QStringList tail;
     int exitCode;
+    bool banner = true;
 };
+
+// The module holds the example configuration, unless it is to hold none, and boots with a banner unless the
+// case says otherwise.
+QStringList moduleOptions(const Outcome& o) {
+    QStringList options = o.banner ? banner : QStringList();
+    if (!o.module.contains(QStringLiteral("--empty")))
+        options << QStringLiteral("--config") << office;
+    return options + o.module;
+}
 
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << o.name;
@@ -88,7 +98,7 @@ class ExchangeOutcome : public ::testing::TestWithParam<Outcome> {};
 TEST_P(ExchangeOutcome, LogsItsLinesAndExitsWithItsStatus) {
     const Outcome& o = GetParam();
     ModuleSim module;
-    ASSERT_TRUE(module.start(banner + o.module));
+    ASSERT_TRUE(module.start(moduleOptions(o)));
     const QString file = o.file.isEmpty() ? office : dataFile(QStringLiteral("editor.zkl"), o.file);
     const Result r = cli({o.command, file, QStringLiteral("--port"), module.port()});
 
@@ -112,7 +122,7 @@ QString exactly(const QString& text) {
     return QRegularExpression::escape(text);
 }
 
-const QByteArray returnPhones = "[CONFIG]\r\nRETURN_PHONES=1\r\n";
+const QByteArray returnPhones = "[CONFIG]\r\nPASSWORD=4711\r\nRETURN_PHONES=1\r\n";
 const QByteArray wrongPassword = "[CONFIG]\r\nPASSWORD=9999\r\n";
 const QString wrongType =
     exactly(QStringLiteral("Błąd typu urządzenia lub urządzenie nie jest poprawnie podłączone."));
@@ -177,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Without an unlock reply the platform byte stands in for it.
         Outcome{
             "NoUnlockReply",
-            {"--no-unlock-reply"},
+            {"--no-unlock-reply", "--status-every", "0"},
             "program",
             {},
             {wrongPasswordLine, exactly(QStringLiteral("Platform:1 Soft:25 Cfg:0x99 Pwd1:0x00 Pwd2:0x01"))},
@@ -199,13 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {exactly(healthy), exactly(finished)},
                 0},
         // Four bytes and no more are taken for the announcement when the time runs out, whatever their
-        // spacing.
-        Outcome{"AnnouncementTooFast",
-                {"--announce-gap", "100", "--status-every", "0"},
-                "read",
-                {},
-                {exactly(healthy), exactly(finished)},
-                0},
+        // spacing; by then the module no longer waits for the unlock command, and its platform byte stands
+        // for the reply.
+        Outcome{
+            "AnnouncementTooFast",
+            {"--announce-gap", "100", "--status-every", "0"},
+            "read",
+            {},
+            {wrongPasswordLine, exactly(QStringLiteral("Platform:1 Soft:25 Cfg:0x99 Pwd1:0x00 Pwd2:0x01"))},
+            1,
+            false},
         Outcome{"NoiseBeyondTheReceiveTable",
                 {"--noise", "2500"},
                 "read",
@@ -221,8 +234,9 @@ QStringList imageOf(const QString& file) {
 }
 
 TEST(DeviceCli, ProgramThenReadGivesBackTheConfiguration) {
+    // A new module: no configuration and no password yet.
     ModuleSim module;
-    ASSERT_TRUE(module.start(banner));
+    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--empty")}));
     const Result programmed =
         cli({QStringLiteral("program"), office, QStringLiteral("--port"), module.port()});
     ASSERT_EQ(programmed.exitCode, 0) << programmed.lines.join('\n').toStdString();
@@ -240,7 +254,8 @@ TEST(DeviceCli, ProgramThenReadGivesBackTheConfiguration) {
 
 TEST(DeviceCli, OnlyAWholeReadLandsInAFile) {
     ModuleSim module;
-    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--drop-at"), QStringLiteral("200")}));
+    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--config"), office,
+                                                  QStringLiteral("--drop-at"), QStringLiteral("200")}));
     const QString out = QDir::temp().filePath(
         QStringLiteral("zkprog-partial-%1.zkl").arg(QCoreApplication::applicationPid()));
     QFile::remove(out);

@@ -10,7 +10,8 @@ namespace {
 
 // A real line at boot and in noise is not reproducible; the simulated one is, so runs repeat themselves.
 constexpr quint32 noiseSeed = 0x5A4B2217;
-constexpr int bootTextDelayMs = 100;
+// A banner is not in step with the passes of the PC's 100 ms wake-up wait; half-way through one is typical.
+constexpr int bootTextDelayMs = 150;
 constexpr int noiseDelayMs = 100;
 constexpr int noiseChunk = 64;
 constexpr int noiseChunkGapMs = 1;

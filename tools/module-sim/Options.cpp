@@ -132,7 +132,7 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
                QStringLiteral("MS")),
         Option(
             QStringLiteral("boot-text"),
-            QStringLiteral("Send this text and CR LF 100 ms after each boot; the announcement follows 600 ms "
+            QStringLiteral("Send this text and CR LF 150 ms after each boot; the announcement follows 600 ms "
                            "later."),
             QStringLiteral("TEXT")),
         Option(QStringLiteral("no-unlock-reply"),

@@ -5,13 +5,14 @@
 #include "Options.h"
 #include "Rfc2217Server.h"
 #include "StdinLines.h"
-#include "StopSignals.h"
 
+#include "common/StopSignals.h"
 #include "config/ConfigImage.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +28,13 @@ QStringList dumpLines(const HeldBytes& held) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     StopSignals stopSignals;
+    if (!stopSignals.active())
+        console::error(QStringLiteral("SIGINT and SIGTERM will end the program abruptly: no pipe for them"));
+    QObject::connect(&stopSignals, &StopSignals::received, &app, [](int number) {
+        console::info(
+            QStringLiteral("SIG%1 received: ending").arg(QString::fromLatin1(sigabbrev_np(number))));
+        QCoreApplication::quit();
+    });
 
     SimOptions options;
     QString message;

@@ -1,12 +1,9 @@
-#include "StopSignals.h"
+#include "common/StopSignals.h"
 
-#include "Console.h"
-
-#include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,15 +22,17 @@ void onSignal(int number) {
 
 StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        console::error(QStringLiteral("no pipe for SIGINT and SIGTERM (%1); they end the program abruptly")
-                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         return;
     }
     writeEnd = fds[1];
     notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &StopSignals::stop);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        if (::read(fds[0], &byte, 1) == 1)
+            emit received(byte);
+    });
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -43,19 +42,11 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
 }
 
 StopSignals::~StopSignals() {
-    if (notifier == nullptr)
+    if (!active())
         return;
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     writeEnd = -1;
     ::close(fds[0]);
     ::close(fds[1]);
-}
-
-void StopSignals::stop() {
-    char byte = 0;
-    if (::read(fds[0], &byte, 1) != 1)
-        return;
-    console::info(QStringLiteral("SIG%1 received: ending").arg(QString::fromLatin1(sigabbrev_np(byte))));
-    QCoreApplication::quit();
 }
