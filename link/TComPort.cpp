@@ -51,9 +51,9 @@ void TComPort::Open() {
     opening->open(config);
     device = std::move(opening);
     connect(device.get(), &SerialDevice::readyRead, this, &TComPort::deviceReadyRead);
+    lossTraced = false;
     connect(device.get(), &SerialDevice::failed, this, [this] {
-        if (lineTrace)
-            lineTrace->note(QStringLiteral("LOST ") + device->failure().value_or(EComPort(3)).message());
+        traceLoss();
         emit lost();
     });
     const bool watchDsr = config.Events.testFlag(TComEvent::evDSR) &&
@@ -76,11 +76,21 @@ void TComPort::Close() {
         return;
     dsrPoll.stop();
     receivedWhileHeld = false;
+    traceLoss();
     const std::unique_ptr<SerialDevice> closing = std::move(device);
     closing->disconnect(this);
     closing->close();
     if (lineTrace)
         lineTrace->note(QStringLiteral("CLOSE"));
+}
+
+void TComPort::traceLoss() {
+    if (!lineTrace || lossTraced || !device)
+        return;
+    if (const auto failure = device->failure()) {
+        lineTrace->note(QStringLiteral("LOST ") + failure->message());
+        lossTraced = true;
+    }
 }
 
 SerialDevice& TComPort::opened(int code) {

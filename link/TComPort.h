@@ -74,6 +74,8 @@ private:
     void deviceReadyRead();
     void deliverReceived();
     void checkDsr();
+    // Notes in the trace, once, why the line was lost.
+    void traceLoss();
     SerialDevice& opened(int code);
     // Throws the error of an operation on a lost or closed port.
     [[noreturn]] void raise(int code) const;
@@ -86,4 +88,5 @@ private:
     bool dsr = false;
     bool held = false;
     bool receivedWhileHeld = false;
+    bool lossTraced = false;
 };

@@ -1,0 +1,120 @@
+// The port object and the protocol's waits on a real line: a pseudo-terminal, the test playing the module.
+#include "link/DeviceProtocol.h"
+#include "link/LineTrace.h"
+#include "link/LinkUser.h"
+#include "link/TComPort.h"
+#include "tests/support/PseudoTerminal.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct RecordingUser : LinkUser {
+    QStringList logged;
+    void log(const QString& text) override { logged << text; }
+    void showLog() override {}
+    void setBusy(bool) override {}
+    void progress(int, int) override {}
+};
+
+struct Link {
+    PseudoTerminal line;
+    TComPort port;
+    RecordingUser user;
+    DeviceProtocol protocol{port, user};
+
+    Link() {
+        DeviceProtocol::configurePort(port);
+        port.setPort(line.path);
+    }
+};
+
+TEST(DeviceLink, PortOperationsFollowTheComponentsRules) {
+    Link link;
+    const auto code = [](const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const EComPort& error) {
+            return error.code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { link.port.WriteText("x"); }), EComPort::WriteFailed);
+    EXPECT_EQ(link.port.WriteText({}), 0);
+    link.port.Open();
+    link.port.Open();
+    EXPECT_TRUE(link.port.Connected());
+    EXPECT_EQ(code([&] { link.port.SetRtsLine(true); }), EComPort::EscapeFailed);
+
+    // Bytes received and not read are gone after Close and Open.
+    link.protocol.setReceiveMode(DeviceProtocol::Mode::Off);
+    link.line.send("left");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.port.PendingInputCount() == 4; }, waitMilliseconds));
+    link.port.Close();
+    link.port.Close();
+    link.port.Open();
+    EXPECT_EQ(link.port.PendingInputCount(), 0);
+
+    // The same name in other letters is another port: it is reopened (and here does not exist).
+    EXPECT_EQ(code([&] { link.port.setPort(link.line.path.toUpper()); }), EComPort::OpenFailed);
+    EXPECT_FALSE(link.port.Connected());
+}
+
+TEST(DeviceLink, HeldEventsComeWhenReleased) {
+    Link link;
+    link.port.Open();
+    QSignalSpy received(&link.port, &TComPort::RxChar);
+    link.port.holdEvents(true);
+    link.line.send("ab");
+    QTest::qWait(200);
+    EXPECT_EQ(received.count(), 0);
+    EXPECT_EQ(link.port.PendingInputCount(), 2);
+    link.port.holdEvents(false);
+    ASSERT_TRUE(received.wait(waitMilliseconds));
+    EXPECT_EQ(received.first().first().toInt(), 2);
+}
+
+TEST(DeviceLink, WaitForByteWakesOnBytesAndEndsAtOnceWhenTheLineIsLost) {
+    Link link;
+    QTemporaryDir dir;
+    std::optional<LineTrace> trace(std::in_place);
+    ASSERT_TRUE(trace->open(dir.filePath(QStringLiteral("trace.txt")), nullptr));
+    link.port.setTrace(&*trace);
+    link.port.Open();
+    link.protocol.setReceiveMode(DeviceProtocol::Mode::Exchange);
+
+    QTimer::singleShot(100, [&] { link.line.send("\x2A"); });
+    link.protocol.WaitForByte();
+    EXPECT_GT(link.protocol.ticks(), 0); // the byte came, the wait did not run out
+
+    // Pulled in the middle of a wait: the wait ends with the port's error, long before its seven seconds.
+    QTimer::singleShot(100, [&] { link.line.closeMaster(); });
+    try {
+        link.protocol.WaitForByte();
+        ADD_FAILURE() << "the wait outlived the line";
+    } catch (const EComPort& error) {
+        EXPECT_EQ(error.code(), EComPort::ReadFailed);
+        EXPECT_GT(link.protocol.ticks(), 0);
+    }
+    link.port.Close();
+    link.port.setTrace(nullptr);
+
+    trace.reset();
+    QFile file(dir.filePath(QStringLiteral("trace.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(" OPEN ") + link.line.path));
+    EXPECT_TRUE(text.contains(QStringLiteral(" RX 2A\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" LOST ReadFile function failed")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" CLOSE\n")));
+}
+
+} // namespace
