@@ -147,7 +147,16 @@ void Rfc2217Device::close() {
     if (phase == Phase::Closed)
         return;
     phase = Phase::Closed;
-    socket.abort();
+    // What the server sent and nobody read is taken off the connection first: closing over unread bytes
+    // resets the connection, and the server could lose the last command sent, such as RTS off after a reset
+    // pulse. A server that keeps sending is not waited for beyond a few rounds.
+    for (int round = 0; round < 64 && socket.state() == QAbstractSocket::ConnectedState &&
+                        (socket.bytesAvailable() > 0 || socket.waitForReadyRead(0));
+         ++round)
+        socket.readAll();
+    socket.disconnectFromHost();
+    if (socket.state() != QAbstractSocket::UnconnectedState && !socket.waitForDisconnected(1000))
+        socket.abort();
     received.clear();
     lost.reset();
     session = {};
