@@ -59,8 +59,8 @@ bool DeviceCommands::convert() {
 }
 
 CommandResult DeviceCommands::read() {
-    user.log(port.Port());
     return guarded(readPortError + port.Port(), [this] {
+        user.log(port.Port());
         // The editor is converted before the port is opened: a field that is not a number names itself and
         // the module is left alone.
         if (!convert())
@@ -75,8 +75,8 @@ CommandResult DeviceCommands::read() {
 }
 
 CommandResult DeviceCommands::program() {
-    user.log(port.Port());
     return guarded(StringTable::text(Pair::PortOpenError, lang) + QLatin1Char(' ') + port.Port(), [this] {
+        user.log(port.Port());
         if (!convert())
             return CommandOutcome::FieldError;
         port.Open();
@@ -88,8 +88,8 @@ CommandResult DeviceCommands::program() {
 }
 
 CommandResult DeviceCommands::deletePassword() {
-    user.log(port.Port());
     return guarded(StringTable::text(Pair::PortOpenError, lang) + QLatin1Char(' ') + port.Port(), [this] {
+        user.log(port.Port());
         if (!prompts.ask(StringTable::text(Pair::Question, lang), StringTable::text(deleteQuestion, lang)))
             return CommandOutcome::Cancelled;
         return protocol.DeletePassword() ? CommandOutcome::Succeeded : CommandOutcome::ModuleFailed;

@@ -329,43 +329,50 @@ TEST(DeviceCli, DeletePasswordResetAndTheirRefusals) {
     EXPECT_TRUE(read.lines.contains(QStringLiteral("Pusta konfiguracja modułu - nie można jej odczytać !")));
 }
 
+// The log then ends with the port name (Reset logs nothing), and no exchange has begun.
 TEST(DeviceCli, PortAndFieldErrorsComeBeforeAnyExchange) {
     const QString nowhere = QStringLiteral("rfc2217://127.0.0.1:1");
+    const QString missing = QStringLiteral("/dev/zkprog-no-such-port");
     const QString badPhone = dataFile(QStringLiteral("bad.zkl"), "[CONFIG]\r\nPHONE.3=600 100\r\n");
+    const QString badField = QStringLiteral("Pole PHONE.3: znak \" \" nie jest cyfrą.");
     const struct {
         QStringList arguments;
         int exitCode;
         QString message;
+        QString lastLine;
     } cases[] = {
         {{QStringLiteral("read"), QStringLiteral("--port"), nowhere},
          2,
-         QStringLiteral("Błąd otwarcia portu komunikacyjnego rfc2217://127.0.0.1:1")},
+         QStringLiteral("Błąd otwarcia portu komunikacyjnego rfc2217://127.0.0.1:1"),
+         nowhere},
         {{QStringLiteral("program"), office, QStringLiteral("--port"), nowhere},
          2,
-         QStringLiteral("Błąd otwarcia portu rfc2217://127.0.0.1:1")},
-        {{QStringLiteral("reset"), QStringLiteral("--port"), QStringLiteral("/dev/zkprog-no-such-port")},
+         QStringLiteral("Błąd otwarcia portu rfc2217://127.0.0.1:1"),
+         nowhere},
+        {{QStringLiteral("reset"), QStringLiteral("--port"), missing},
          2,
-         QStringLiteral("Unable to open com port (system error 2: No such file or directory)")},
+         QStringLiteral("Unable to open com port (system error 2: No such file or directory)"),
+         {}},
         // The field is named and the port is never opened: its error would follow otherwise.
-        {{QStringLiteral("program"), badPhone, QStringLiteral("--port"), nowhere},
-         1,
-         QStringLiteral("Pole PHONE.3: znak \" \" nie jest cyfrą.")},
-        {{QStringLiteral("read"), badPhone, QStringLiteral("--port"), nowhere},
-         1,
-         QStringLiteral("Pole PHONE.3: znak \" \" nie jest cyfrą.")},
-        {{QStringLiteral("read")}, 2, QStringLiteral("needs --port")},
+        {{QStringLiteral("program"), badPhone, QStringLiteral("--port"), nowhere}, 1, badField, nowhere},
+        {{QStringLiteral("read"), badPhone, QStringLiteral("--port"), nowhere}, 1, badField, nowhere},
+        {{QStringLiteral("read")}, 2, QStringLiteral("needs --port"), {}},
         {{QStringLiteral("program"), QStringLiteral("--port"), nowhere},
          2,
-         QStringLiteral("wrong number of files")},
+         QStringLiteral("wrong number of files"),
+         {}},
         {{QStringLiteral("reset"), QStringLiteral("--port"), nowhere, QStringLiteral("-o"),
           QStringLiteral("x.zkl")},
          2,
-         QStringLiteral("takes no option")},
+         QStringLiteral("takes no option"),
+         {}},
     };
     for (const auto& c : cases) {
         const Result r = cli(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(r.lines.isEmpty() ? QString() : r.lines.last(), c.lastLine)
+            << r.lines.join('\n').toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("Unable to open")) && c.exitCode == 1)
             << r.err.toStdString();
     }

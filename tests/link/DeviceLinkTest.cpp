@@ -1,4 +1,8 @@
 // The port object and the protocol's waits on a real line: a pseudo-terminal, the test playing the module.
+#include "common/Prompts.h"
+#include "config/ConfigImage.h"
+#include "config/EditorModel.h"
+#include "link/DeviceCommands.h"
 #include "link/DeviceProtocol.h"
 #include "link/LineTrace.h"
 #include "link/LinkUser.h"
@@ -115,6 +119,35 @@ TEST(DeviceLink, WaitForByteWakesOnBytesAndEndsAtOnceWhenTheLineIsLost) {
     EXPECT_TRUE(text.contains(QStringLiteral(" RX 2A\n")));
     EXPECT_TRUE(text.contains(QStringLiteral(" LOST ReadFile function failed")));
     EXPECT_TRUE(text.contains(QStringLiteral(" CLOSE\n")));
+}
+
+// Answers every question with Cancel and records what was shown.
+struct CancellingPrompts : Prompts {
+    QStringList asked;
+    bool ask(const QString& caption, const QString& text) override {
+        asked << caption + QStringLiteral(": ") + text;
+        return false;
+    }
+    void tell(const QString&, const QString& text, Icon) override { asked << text; }
+    QString chooseSaveFile(const QString&, const QString&) override { return {}; }
+    QString chooseOpenFile(const QString&) override { return {}; }
+};
+
+TEST(DeviceCommands, DeletePasswordCancelledLeavesThePortAlone) {
+    TComPort port;
+    port.setPort(QStringLiteral("/dev/zkprog-no-such-port"));
+    RecordingUser user;
+    DeviceProtocol protocol(port, user);
+    EditorModel editor;
+    ConfigImage image;
+    CancellingPrompts prompts;
+    DeviceCommands commands(port, protocol, editor, image, user, prompts);
+
+    EXPECT_EQ(commands.deletePassword().outcome, CommandOutcome::Cancelled);
+    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral(
+                                 "Pytanie: Ta opcja kasuje także konfigurację modułu - czy kontynuować ?")});
+    EXPECT_EQ(user.logged, QStringList{QStringLiteral("/dev/zkprog-no-such-port")});
+    EXPECT_FALSE(port.Connected());
 }
 
 } // namespace
