@@ -48,8 +48,19 @@ void TComPort::Open() {
     auto opening = deviceFor(portName);
     if (lineTrace)
         lineTrace->note(QStringLiteral("OPEN ") + portName);
-    opening->open(config);
-    device = std::move(opening);
+    try {
+        opening->open(config);
+    } catch (const EComPort& error) {
+        // Only a line that could not be opened at all stays closed; one that refused a setting is open.
+        if (error.code() != EComPort::OpenFailed)
+            adopt(std::move(opening));
+        throw;
+    }
+    adopt(std::move(opening));
+}
+
+void TComPort::adopt(std::unique_ptr<SerialDevice> opened) {
+    device = std::move(opened);
     connect(device.get(), &SerialDevice::readyRead, this, &TComPort::deviceReadyRead);
     lossTraced = false;
     connect(device.get(), &SerialDevice::failed, this, [this] {

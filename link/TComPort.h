@@ -71,6 +71,8 @@ signals:
     void lost();
 
 private:
+    // Takes an opened device as the port's line.
+    void adopt(std::unique_ptr<SerialDevice> opened);
     void deviceReadyRead();
     void deliverReceived();
     void checkDsr();

@@ -70,6 +70,13 @@ TEST(DeviceLink, PortOperationsFollowTheComponentsRules) {
     // The same name in other letters is another port: it is reopened (and here does not exist).
     EXPECT_EQ(code([&] { link.port.setPort(link.line.path.toUpper()); }), EComPort::OpenFailed);
     EXPECT_FALSE(link.port.Connected());
+
+    // A line that refuses a setting is open all the same.
+    link.port.setPort(link.line.path);
+    link.port.settings().BaudRate = TBaudRate::brCustom;
+    link.port.settings().CustomBaudRate = 0;
+    EXPECT_EQ(code([&] { link.port.Open(); }), EComPort::SetStateFailed);
+    EXPECT_TRUE(link.port.Connected());
 }
 
 TEST(DeviceLink, HeldEventsComeWhenReleased) {
