@@ -185,7 +185,9 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() < shape.minFiles || files.size() > shape.maxFiles)
-        return usageError(err, QStringLiteral("wrong number of files for %1").arg(command));
+        return usageError(err, shape.maxFiles == 0
+                                   ? QStringLiteral("%1 takes no file").arg(command)
+                                   : QStringLiteral("wrong number of files for %1").arg(command));
     if (command == QLatin1String("ports"))
         return listPorts(out);
     if (!parser.isSet(portOption) || parser.value(portOption).isEmpty())

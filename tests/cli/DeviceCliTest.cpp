@@ -329,6 +329,14 @@ TEST(DeviceCli, DeletePasswordResetAndTheirRefusals) {
     EXPECT_TRUE(read.lines.contains(QStringLiteral("Pusta konfiguracja modułu - nie można jej odczytać !")));
 }
 
+TEST(DeviceCli, PortsListsDevicePaths) {
+    const Result r = cli({QStringLiteral("ports")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const QString& line : r.lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("/dev/"))) << line.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("ports"), QStringLiteral("x")}).exitCode, 2);
+}
+
 // The log then ends with the port name (Reset logs nothing), and no exchange has begun.
 TEST(DeviceCli, PortAndFieldErrorsComeBeforeAnyExchange) {
     const QString nowhere = QStringLiteral("rfc2217://127.0.0.1:1");
