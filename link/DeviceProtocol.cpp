@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -101,9 +102,13 @@ void DeviceProtocol::pause(int milliseconds) {
     QTimer wake;
     wake.setTimerType(Qt::PreciseTimer);
     wake.setSingleShot(true);
-    wake.start(milliseconds);
-    while (!deadline.hasExpired())
+    while (!deadline.hasExpired()) {
+        // Armed again whenever it has fired, so that a timer that fires a hair early never leaves the loop
+        // asleep until some other event.
+        if (!wake.isActive())
+            wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     port.holdEvents(false);
     throwIfFailed();
 }
