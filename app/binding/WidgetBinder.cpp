@@ -1,5 +1,7 @@
 #include "app/binding/WidgetBinder.h"
 
+#include "app/widgets/InputBlocker.h"
+
 #include <QSignalBlocker>
 
 WidgetBinder::WidgetBinder(EditorModel& model, QWidget* widget)
@@ -17,8 +19,17 @@ void WidgetBinder::refresh() {
     updating = true;
     if (ownsVisibility() && control.visible != shownVisible)
         widget->setVisible(shownVisible = control.visible);
-    if (control.enabled != shownEnabled)
-        widget->setEnabled(shownEnabled = control.enabled);
+    if (control.enabled != shownEnabled) {
+        shownEnabled = control.enabled;
+        // A window is disabled as a desktop window is: no input, every control drawn as it is.
+        if (widget->isWindow()) {
+            if (!blocker)
+                blocker = new InputBlocker(widget);
+            blocker->setBlocking(!shownEnabled);
+        } else {
+            widget->setEnabled(shownEnabled);
+        }
+    }
     applyColours(control);
     show(control);
     updating = false;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class InputBlocker;
+
 // Ties one widget to the editor control of the same name. refresh() copies the control into the widget with
 // the widget's own change reports ignored; a change the user makes goes to the model through write(), after
 // which the widget shows what the model kept.
@@ -52,6 +54,8 @@ private:
     bool shownVisible = true;
     bool shownEnabled = true;
     QPalette designed;
+    // For a window: how its disabled state is shown (owned by the window).
+    QPointer<InputBlocker> blocker;
     Rgb shownFont = ActionLists::black;
     Rgb shownBackground = 0;
 };

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,23 +200,37 @@ TEST(Grid, PhoneCopyAndClearButtons) {
         EXPECT_EQ(h.find<QLineEdit>(ControlName::row("fPHONE", i))->text(), QString());
 }
 
+// The window takes no input while the check box blinks, yet nothing in it turns grey: the blink shows red on
+// the screen (in the check box as drawn, not only in its palette) and every other control keeps its look.
 TEST(Grid, ActivatingTheControlUnitBlinksWithTheWindowDisabled) {
     WindowHarness h;
     h.showPage(QStringLiteral("TabControlUnit"));
-    bool disabledMeanwhile = false;
-    bool blinkedRed = false;
+    auto* zone = h.find(QStringLiteral("fUSE_ZONE"));
+    auto* other = h.find<QCheckBox>(QStringLiteral("fARM_SIGNAL"));
+    const bool otherChecked = other->isChecked();
+    QWidget* pin = h.find(QStringLiteral("fPIN"));
+    const QImage pinBefore = pin->grab().toImage();
+    bool inputIgnored = true;
+    bool drawnRed = false;
+    bool lookKept = true;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        disabledMeanwhile |= !h.window->isEnabled();
-        blinkedRed |=
-            h.find(QStringLiteral("fUSE_ZONE"))->palette().color(QPalette::Active, QPalette::WindowText) ==
-            QColor(255, 0, 0);
+        QTest::mouseClick(other, Qt::LeftButton);
+        inputIgnored &= other->isChecked() == otherChecked;
+        const QImage drawn = zone->grab().toImage();
+        for (int y = 0; y < drawn.height() && !drawnRed; ++y)
+            for (int x = 0; x < drawn.width() && !drawnRed; ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                drawnRed = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        lookKept &= pin->grab().toImage() == pinBefore;
     });
     probe.start(20);
     h.click(QStringLiteral("CENTRALKA_ON"));
     probe.stop();
-    EXPECT_TRUE(disabledMeanwhile);
-    EXPECT_TRUE(blinkedRed);
+    EXPECT_TRUE(inputIgnored);
+    EXPECT_TRUE(drawnRed);
+    EXPECT_TRUE(lookKept);
     EXPECT_TRUE(h.window->isEnabled());
     EXPECT_TRUE(h.find<QCheckBox>(QStringLiteral("fUSE_ZONE"))->isChecked());
     for (const char* group : {"ZONE1", "DELAY", "BELL", "OUTPUTS"})
