@@ -1,5 +1,6 @@
 #include "app/binding/Binders.h"
 
+#include "app/widgets/AutoSize.h"
 #include "app/widgets/UpDownButtons.h"
 
 #include <QAbstractButton>
@@ -42,6 +43,7 @@ void CaptionBinder::show(const Control& control) {
         group->setTitle(control.text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(control.text);
+    AutoSize::fit(widget);
 }
 
 std::unique_ptr<WidgetBinder> makeBinder(EditorModel& model, QWidget* widget) {

@@ -1,5 +1,7 @@
 #include "app/form/Controls.h"
 
+#include "app/widgets/AutoSize.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,9 +15,9 @@ namespace {
 
 template <typename W> W* place(W* widget, const QString& name, QRect geometry) {
     widget->setObjectName(name);
-    if (geometry.width() == 0)
-        geometry.setSize(widget->sizeHint().expandedTo(QSize(0, geometry.height())));
     widget->setGeometry(geometry);
+    if (geometry.width() == 0)
+        AutoSize::mark(widget);
     return widget;
 }
 
