@@ -246,6 +246,10 @@ TEST(Grid, ActivatingTheControlUnitBlinksWithTheWindowDisabled) {
 // and group titles.
 TEST(Grid, EveryCaptionFitsInBothLanguages) {
     WindowHarness h;
+    // The longest caption a private cell can hold (a module or a file can put it there).
+    for (int i = 1; i <= EditorModel::inputCount; ++i)
+        for (int column = 2; column <= 4; ++column)
+            h.program->editor.setCell(ControlName::alarmCell(i, column), QStringLiteral("C/S"), std::nullopt);
     for (const Language language : {Language::Polish, Language::English}) {
         h.window->setLanguage(language);
         QStringList clipped;

@@ -1,9 +1,12 @@
-// Writes PNG pictures of the main window into a folder: each page, the log view after CFG->SMS, the English
-// captions, the control unit switched on, and the service-mode variant. Runs on the offscreen platform unless
-// another one is named, and keeps its settings and log in temporary folders.
+// Writes PNG pictures of the main window into a folder: each page in both languages, the log view after
+// CFG->SMS, the control unit switched on and blinking, the save dialog, and the service-mode variant. Runs on
+// the offscreen platform unless another one is named; on a real X server (QT_QPA_PLATFORM=xcb, for example
+// under Xvfb) the pictures are captures of the screen, as the user sees it. Settings and log live in
+// temporary folders.
 
 #include "app/ProgramState.h"
 #include "app/TForm1.h"
+#include "app/WidgetPrompts.h"
 #include "app/form/Form.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompts.h"
@@ -14,8 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -53,11 +58,45 @@ public:
         window->findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(index);
     }
 
-    bool save(const QDir& folder, const QString& name) {
+    bool save(const QDir& folder, const QString& name) { return saveShown(folder, name, window.get()); }
+
+    // The picture of a window as it is shown: a capture of the screen where there is one, else the widget's
+    // own rendering.
+    static bool saveShown(const QDir& folder, const QString& name, QWidget* shown) {
         QApplication::processEvents();
         const QString path = folder.filePath(name + QStringLiteral(".png"));
-        const bool saved = window->grab().save(path);
+        const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+        const QRect frame = shown->frameGeometry();
+        const QPixmap picture =
+            onScreen ? shown->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                     : shown->grab();
+        const bool saved = picture.save(path);
         std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+        return saved;
+    }
+
+    // The control unit's blink, caught in a red phase.
+    bool saveBlink(const QDir& folder) {
+        page(3);
+        bool saved = false;
+        QTimer::singleShot(50, window.get(),
+                           [&] { saved = save(folder, QStringLiteral("control-unit-blink")); });
+        click("CENTRALKA_ON");
+        return saved;
+    }
+
+    // The save dialog as the Save command opens it.
+    bool saveDialog(const QDir& folder, const QString& name) {
+        WidgetPrompts dialogs;
+        dialogs.setWindow(window.get());
+        bool saved = false;
+        QTimer::singleShot(500, window.get(), [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                saved = saveShown(folder, name, dialog);
+                dialog->close();
+            }
+        });
+        dialogs.chooseSaveFile(ConfigDocument::fileFilter, QStringLiteral("zkl"));
         return saved;
     }
 
@@ -98,10 +137,18 @@ int main(int argc, char* argv[]) {
         normal.state->editor.setChecked(QStringLiteral("cbReturnPhones"), true);
         normal.page(0);
         ok &= normal.save(folder, QStringLiteral("return-phones-on"));
+        ok &= normal.saveBlink(folder);
+        ok &= normal.saveDialog(folder, QStringLiteral("save-dialog-polish"));
+        // Every page in English, the private page with the longest caption a private cell can hold.
+        normal.state->editor.setChecked(QStringLiteral("fKRN40Q"), false);
+        normal.state->editor.setChecked(QStringLiteral("cbReturnPhones"), false);
+        normal.state->editor.setCell(ControlName::alarmCell(5, 2), QStringLiteral("C/S"), std::nullopt);
+        normal.state->editor.setCell(ControlName::returnCell(5, 4), QStringLiteral("C/S"), std::nullopt);
         normal.window->setLanguage(Language::English);
-        ok &= normal.save(folder, QStringLiteral("english-base"));
-        normal.page(3);
-        ok &= normal.save(folder, QStringLiteral("english-control-unit"));
+        for (int i = 0; i < 5; ++i) {
+            normal.page(i);
+            ok &= normal.save(folder, QStringLiteral("english-page-%1").arg(QLatin1String(pages[i])));
+        }
         normal.click("ToolButton12");
         ok &= normal.save(folder, QStringLiteral("log-after-cfg-sms"));
     }
