@@ -97,7 +97,7 @@ public:
     void clearPhones();
     void copyFirstReturnPhone();
     void clearReturnPhones();
-    // Writes the table's texts of a language into the captions and lists.
+    // Writes the table's texts of a language into the captions and lists; every list keeps its selection.
     void btnLanguageClick(Language language);
 
 signals:

@@ -6,7 +6,8 @@
 namespace {
 
 // Controls whose caption the language switch sets, with their pair of the string table, in the order in
-// which the switch sets them. The list items of three lists are handled beside this table.
+// which the switch sets them. The list items of three lists are handled beside this table; a relabelled list
+// keeps its selection, as the entries keep their places.
 using Target = std::pair<const char*, int>;
 // clang-format off
 constexpr std::array toolbarAndInputs{
@@ -65,9 +66,7 @@ void EditorModel::btnLanguageClick(Language language) {
     };
     forEachTarget(toolbarAndInputs, caption);
     relabel("fECONO_MODE", {{0, 3}, {1, 2}});
-    setIndex(QStringLiteral("fECONO_MODE"), 0);
     relabel("fCLIP_TIME", {{0, 43}, {1, 44}, {2, 45}});
-    setIndex(QStringLiteral("fCLIP_TIME"), 2);
     forEachTarget(pages, caption);
     relabel("fBELL_TIME", {{0, 85}});
     forEachTarget(closing, caption);

@@ -175,7 +175,7 @@ TEST(EditorModel, ActivatingTheControlUnitBlinksWithTheWindowDisabled) {
     EXPECT_EQ(editor.control(QStringLiteral("fUSE_ZONE")).fontColor, ActionLists::black);
 }
 
-TEST(EditorModel, LanguageSwitchSetsCaptionsAndResetsTwoLists) {
+TEST(EditorModel, LanguageSwitchSetsCaptionsAndKeepsTheRelabelledSelections) {
     EditorModel editor;
     EXPECT_TRUE(editor.text(QStringLiteral("ToolButton1")).isNull());
     editor.setIndex(QStringLiteral("fECONO_MODE"), 1);
@@ -185,14 +185,40 @@ TEST(EditorModel, LanguageSwitchSetsCaptionsAndResetsTwoLists) {
     EXPECT_EQ(editor.text(row("lblInput", 2)), QStringLiteral("AC 200V*"));
     EXPECT_EQ(editor.text(QStringLiteral("fUSE_ZONE")), QStringLiteral("Activate the control unit"));
     EXPECT_EQ(editor.control(QStringLiteral("fECONO_MODE")).items, QStringList({"NO", "YES"}));
-    EXPECT_EQ(editor.index(QStringLiteral("fECONO_MODE")), 0);
-    EXPECT_EQ(editor.index(QStringLiteral("fCLIP_TIME")), 2);
+    EXPECT_EQ(editor.index(QStringLiteral("fECONO_MODE")), 1);
+    EXPECT_EQ(editor.index(QStringLiteral("fCLIP_TIME")), 0);
     EXPECT_EQ(editor.control(QStringLiteral("fBELL_TIME")).items.value(0), QStringLiteral("Until disarm"));
     editor.btnLanguageClick(Language::Polish);
     EXPECT_EQ(editor.text(QStringLiteral("ToolButton1")), QStringLiteral("Otwórz"));
     EXPECT_EQ(editor.text(QStringLiteral("fKRN40Q")), QStringLiteral("Tryb KNR40Q"));
     EXPECT_EQ(editor.text(QStringLiteral("TabControlUnit")), QStringLiteral("CENTRALKA"));
     EXPECT_EQ(editor.control(QStringLiteral("fCLIP_TIME")).items, QStringList({"Krótki", "Średni", "Długi"}));
+}
+
+// Every selection of the two relabelled lists, none included, survives a switch either way; the bell time,
+// whose first entry is relabelled too, keeps its selection as well.
+TEST(EditorModel, EveryListSelectionSurvivesLanguageSwitches) {
+    const struct {
+        int econo;
+        int clip;
+        int bell;
+    } cases[] = {{0, 0, 0}, {1, 1, 5}, {1, 2, 0}, {0, 2, 20}, {-1, -1, -1}};
+    for (const auto& c : cases) {
+        EditorModel editor;
+        editor.setIndex(QStringLiteral("fECONO_MODE"), c.econo);
+        editor.setIndex(QStringLiteral("fCLIP_TIME"), c.clip);
+        editor.setIndex(QStringLiteral("fBELL_TIME"), c.bell);
+        QSignalSpy changes(&editor, &EditorModel::changed);
+        for (const Language language : {Language::English, Language::Polish, Language::English}) {
+            editor.btnLanguageClick(language);
+            EXPECT_EQ(editor.index(QStringLiteral("fECONO_MODE")), c.econo) << c.econo;
+            EXPECT_EQ(editor.index(QStringLiteral("fCLIP_TIME")), c.clip) << c.clip;
+            EXPECT_EQ(editor.index(QStringLiteral("fBELL_TIME")), c.bell) << c.bell;
+        }
+        // The window refills the lists from these announcements.
+        EXPECT_TRUE(changes.contains(QVariantList{QStringLiteral("fECONO_MODE")}));
+        EXPECT_TRUE(changes.contains(QVariantList{QStringLiteral("fCLIP_TIME")}));
+    }
 }
 
 } // namespace
