@@ -1,24 +1,14 @@
 #pragma once
 
+#include "app/binding/EditBinder.h"
 #include "app/binding/WidgetBinder.h"
 
 #include <memory>
 
 class QAbstractButton;
 class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
 class UpDownButtons;
-
-// Edit box: its text both ways. An edit that only shows a value (the subsystem number) is not written back.
-class EditBinder : public WidgetBinder {
-public:
-    EditBinder(EditorModel& model, QLineEdit* edit);
-
-private:
-    void show(const Control& control) override;
-    QLineEdit* edit;
-};
 
 // Drop-down list: its entries from the model, the selection both ways.
 class ListBinder : public WidgetBinder {

@@ -4,24 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-
-EditBinder::EditBinder(EditorModel& model, QLineEdit* edit) : WidgetBinder(model, edit), edit(edit) {
-    if (model.control(name).kind != ControlKind::Edit) {
-        edit->setReadOnly(true);
-        return;
-    }
-    listen(QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
-        write([&] { this->model.setText(name, text); });
-    }));
-}
-
-void EditBinder::show(const Control& control) {
-    edit->setMaxLength(control.maxLength > 0 ? control.maxLength : 32767);
-    if (edit->text() != control.text)
-        edit->setText(control.text);
-}
 
 ListBinder::ListBinder(EditorModel& model, QComboBox* list) : WidgetBinder(model, list), list(list) {
     listen(QObject::connect(list, &QComboBox::currentIndexChanged, list,
