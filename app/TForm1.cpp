@@ -121,9 +121,9 @@ void TForm1::connectCommands() {
 
     disableLaterCommands();
     if (service) {
-        auto* menu = new QMenu(memo);
-        menu->setObjectName(QStringLiteral("PopupMenu1"));
-        menu->setToolTipsVisible(true);
+        // The service functions follow the log view's own items.
+        QMenu* menu = memo->contextMenu();
+        menu->addSeparator();
         for (const auto& [name, caption] :
              {std::pair{"Podsuch1", "Podsłuch"}, std::pair{"EEPjakoHEX2", "EEP jako HEX"},
               std::pair{"Stanywej1", "Stany wejść"},
@@ -137,11 +137,7 @@ void TForm1::connectCommands() {
                 item->setToolTip(notYet);
             }
         }
-        memo->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(memo, &QWidget::customContextMenuRequested, menu,
-                [this, menu](const QPoint& at) { menu->popup(memo->mapToGlobal(at)); });
     } else {
-        memo->setContextMenuPolicy(Qt::NoContextMenu);
         for (const char* name : {"reset", "form2tab", "tab2form", "echo", "podsluch"})
             button(name)->hide();
     }

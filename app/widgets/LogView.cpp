@@ -1,5 +1,8 @@
 #include "app/widgets/LogView.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
 void styleAsLog(QPlainTextEdit* memo) {
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -13,12 +16,33 @@ void styleAsLog(QPlainTextEdit* memo) {
     memo->setFont(font);
 }
 
-LogView::LogView(QWidget* parent) : QPlainTextEdit(parent) {
+LogView::LogView(QWidget* parent) : QPlainTextEdit(parent), menu(new QMenu(this)) {
     setObjectName(QStringLiteral("Memo1"));
     styleAsLog(this);
     setToolTip(QStringLiteral("Jesli chcesz zamknac to okno kliknij w przycisk LOG"));
+
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    menu->setToolTipsVisible(true);
+    QAction* copyItem = menu->addAction(QStringLiteral("Kopiuj"), this, &QPlainTextEdit::copy);
+    copyItem->setObjectName(QStringLiteral("Kopiuj1"));
+    copyItem->setShortcut(QKeySequence::Copy);
+    copyItem->setEnabled(false);
+    connect(this, &QPlainTextEdit::copyAvailable, copyItem, &QAction::setEnabled);
+    QAction* selectAllItem =
+        menu->addAction(QStringLiteral("Zaznacz wszystko"), this, &QPlainTextEdit::selectAll);
+    selectAllItem->setObjectName(QStringLiteral("Zaznaczwszystko1"));
+    selectAllItem->setShortcut(QKeySequence::SelectAll);
+    // The keys work in the view itself, not only while the menu is open.
+    for (QAction* item : {copyItem, selectAllItem}) {
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(item);
+    }
 }
 
 void LogView::mouseDoubleClickEvent(QMouseEvent*) {
     clear();
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event) {
+    menu->popup(event->globalPos());
 }

@@ -103,14 +103,16 @@ TEST(StartUp, ServiceModeFollowsTheMarkerFileAtStartOnly) {
             EXPECT_EQ(h.find(QLatin1String(name))->isVisibleTo(h.window.get()), marker) << name;
         EXPECT_FALSE(h.find(QStringLiteral("Button2"))->isVisibleTo(h.window.get()));
 
-        auto* memo = h.find<QPlainTextEdit>(QStringLiteral("Memo1"));
-        auto* menu = h.window->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-        EXPECT_EQ(memo->contextMenuPolicy(), marker ? Qt::CustomContextMenu : Qt::NoContextMenu);
-        ASSERT_EQ(menu != nullptr, marker);
+        // The log view's own items (copy, select all) stand in every mode; the service items follow them.
+        auto* menu =
+            h.find<QPlainTextEdit>(QStringLiteral("Memo1"))->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 4 : 2);
         if (!marker)
             continue;
+        EXPECT_TRUE(menu->actions().at(2)->isSeparator());
         QStringList items;
-        for (QAction* item : menu->actions()) {
+        for (QAction* item : menu->actions().mid(3)) {
             items << item->text();
             // Only the hex dump works without the module link; the others say why they are greyed.
             EXPECT_EQ(item->isEnabled(), item->objectName() == QLatin1String("EEPjakoHEX2"));
