@@ -6,6 +6,7 @@ EditorBinding::EditorBinding(EditorModel& model, QObject* parent) : QObject(pare
     connect(&model, &EditorModel::changed, this, [this](const QString& name) {
         if (const auto it = binders.constFind(name); it != binders.constEnd())
             (*it)->refresh();
+        derived.captionChanged(name);
     });
 }
 
@@ -20,4 +21,5 @@ void EditorBinding::bindTree(QWidget* root) {
         binder->refresh();
         binders.insert(name, std::move(binder));
     }
+    derived.collect(root);
 }

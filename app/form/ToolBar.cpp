@@ -1,7 +1,9 @@
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
 #include "app/widgets/GradientToolBar.h"
 
+#include <QKeySequence>
 #include <QStyle>
 #include <QToolButton>
 
@@ -13,19 +15,20 @@ struct ToolButton {
     const char* hint;
     QStyle::StandardPixmap picture;
     bool separatorAfter;
+    const char* keys; // the button's shortcut, "" for none
 };
 
 // clang-format off
 const ToolButton toolButtons[] = {
-    {"ToolButton1", "   Otwórz    ", "Otwórz", QStyle::SP_DialogOpenButton, false},
-    {"ToolButton2", "Zapisz", "Zapisz", QStyle::SP_DialogSaveButton, true},
-    {"ToolButton4", "Ustawienia", "", QStyle::SP_FileDialogDetailedView, true},
-    {"ToolButton8", "Odczytaj", "", QStyle::SP_ArrowDown, false},
-    {"ToolButton9", "Programuj", "", QStyle::SP_ArrowUp, true},
-    {"ToolButton11", "Usuń hasło", "", QStyle::SP_TrashIcon, true},
-    {"ToolButton14", "LOG", "Otwiera/zamyka okno LOG", QStyle::SP_FileDialogContentsView, true},
-    {"ToolButton12", "CFG->SMS", "", QStyle::SP_FileDialogInfoView, true},
-    {"ToolButton6", "      Reset      ", "Reset urządzenia", QStyle::SP_BrowserReload, true},
+    {"ToolButton1", "   Otwórz    ", "Otwórz", QStyle::SP_DialogOpenButton, false, "Ctrl+O"},
+    {"ToolButton2", "Zapisz", "Zapisz", QStyle::SP_DialogSaveButton, true, "Ctrl+S"},
+    {"ToolButton4", "Ustawienia", "", QStyle::SP_FileDialogDetailedView, true, ""},
+    {"ToolButton8", "Odczytaj", "", QStyle::SP_ArrowDown, false, ""},
+    {"ToolButton9", "Programuj", "", QStyle::SP_ArrowUp, true, ""},
+    {"ToolButton11", "Usuń hasło", "", QStyle::SP_TrashIcon, true, ""},
+    {"ToolButton14", "LOG", "Otwiera/zamyka okno LOG", QStyle::SP_FileDialogContentsView, true, ""},
+    {"ToolButton12", "CFG->SMS", "", QStyle::SP_FileDialogInfoView, true, ""},
+    {"ToolButton6", "      Reset      ", "Reset urządzenia", QStyle::SP_BrowserReload, true, ""},
 };
 // clang-format on
 
@@ -45,6 +48,13 @@ GradientToolBar* buildToolBar(QWidget* window) {
         button->setIcon(bar->style()->standardIcon(tool.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        if (const QKeySequence keys(QLatin1String(tool.keys)); !keys.isEmpty()) {
+            button->setShortcut(keys);
+            // The hint names the button as its caption does, in the language in force, with its keys.
+            DerivedTexts::hintAfter(button,
+                                    QStringLiteral("%1 (") + keys.toString(QKeySequence::NativeText) + ')',
+                                    {button->objectName()});
+        }
         bar->addWidget(button);
         if (tool.separatorAfter)
             bar->addSeparator();

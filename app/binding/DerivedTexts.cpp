@@ -1,0 +1,92 @@
+#include "app/binding/DerivedTexts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const nameFormat = "zkprogNameFormat";
+const char* const nameCaptions = "zkprogNameCaptions";
+const char* const hintFormat = "zkprogHintFormat";
+const char* const hintCaptions = "zkprogHintCaptions";
+
+// A caption as a part of another text: "Hasło do modułu:" becomes "Hasło do modułu".
+QString captionOf(const QWidget* widget) {
+    QString caption;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        caption = label->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        caption = group->title();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        caption = button->text();
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+} // namespace
+
+void DerivedTexts::nameAfter(QWidget* widget, const QString& format, const QStringList& captions) {
+    widget->setProperty(nameFormat, format);
+    widget->setProperty(nameCaptions, captions);
+}
+
+void DerivedTexts::hintAfter(QWidget* widget, const QString& format, const QStringList& captions) {
+    widget->setProperty(hintFormat, format);
+    widget->setProperty(hintCaptions, captions);
+}
+
+void DerivedTexts::collect(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        if (const QVariant format = widget->property(nameFormat); format.isValid())
+            add(root, widget, Kind::AccessibleName, format.toString(),
+                widget->property(nameCaptions).toStringList());
+        else if ((qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) &&
+                 !widget->objectName().isEmpty() && !captionOf(widget).isEmpty())
+            add(root, widget, Kind::AccessibleName, QStringLiteral("%1"), {widget->objectName()});
+        if (const QVariant format = widget->property(hintFormat); format.isValid())
+            add(root, widget, Kind::ToolTip, format.toString(),
+                widget->property(hintCaptions).toStringList());
+    }
+}
+
+void DerivedTexts::add(QWidget* root, QWidget* target, Kind kind, const QString& format,
+                       const QStringList& captions) {
+    Derived derived{target, kind, format, {}};
+    for (const QString& name : captions) {
+        QWidget* caption = root->objectName() == name ? root : root->findChild<QWidget*>(name);
+        if (!caption)
+            throw std::logic_error("no caption " + name.toStdString() + " for " +
+                                   target->objectName().toStdString());
+        derived.captions.append(caption);
+        dependents.insert(name, texts.size());
+    }
+    compose(derived);
+    texts.push_back(std::move(derived));
+}
+
+void DerivedTexts::captionChanged(const QString& name) {
+    for (auto it = dependents.constFind(name); it != dependents.constEnd() && it.key() == name; ++it)
+        compose(texts[*it]);
+}
+
+void DerivedTexts::compose(const Derived& derived) {
+    if (!derived.target)
+        return;
+    QString text = derived.format;
+    for (qsizetype k = derived.captions.size(); k >= 1; --k)
+        text.replace(QLatin1Char('%') + QString::number(k),
+                     derived.captions[k - 1] ? captionOf(derived.captions[k - 1]) : QString());
+    if (derived.kind == Kind::AccessibleName)
+        derived.target->setAccessibleName(text);
+    else
+        derived.target->setToolTip(text);
+}
