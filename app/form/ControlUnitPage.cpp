@@ -1,6 +1,7 @@
 #include "app/form/Controls.h"
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
 #include "config/EditorModel.h"
 
 #include <QGroupBox>
@@ -29,6 +30,12 @@ void buildControlUnitPage(QWidget* page) {
         check(zone, ControlName::row("fZONE_MASK1", i), QString(), QRect(120 + 20 * (i - 1), 25, 20, 19));
         label(bell, ControlName::row("lblBellHead", i), QString(), QRect(66 + 20 * (i - 1), 12, 20, 14));
         check(bell, ControlName::row("fZONE_BELL_MASK1", i), QString(), QRect(64 + 20 * (i - 1), 25, 20, 19));
+        // Each check box is named by what it sets and its input.
+        const QString input = ControlName::row("lblInput", i);
+        DerivedTexts::nameAfter(zone->findChild<QWidget*>(ControlName::row("fZONE_MASK1", i)),
+                                QStringLiteral("%1: %2"), {QStringLiteral("lblInput1Blocking"), input});
+        DerivedTexts::nameAfter(bell->findChild<QWidget*>(ControlName::row("fZONE_BELL_MASK1", i)),
+                                QStringLiteral("%1: %2"), {QStringLiteral("BELL"), input});
     }
     label(bell, QStringLiteral("lblBellTime"), QStringLiteral("Czas sygnału:"), QRect(300, 25, 80, 19));
     list(bell, QStringLiteral("fBELL_TIME"), QRect(380, 25, 105, 19));
@@ -43,6 +50,11 @@ void buildControlUnitPage(QWidget* page) {
     label(delay, QStringLiteral("lblArmTime"), QStringLiteral("Czas uzbrajania alarmu:"),
           QRect(6, 43, 300, 19));
     list(delay, QStringLiteral("fARM_DELAY"), QRect(310, 43, 50, 19));
+    for (const auto& [control, caption] :
+         {std::pair{"fBELL_TIME", "lblBellTime"}, std::pair{"fZONE1_DELAY", "lblInput2delay"},
+          std::pair{"fARM_DELAY", "lblArmTime"}})
+        DerivedTexts::nameAfter(page->findChild<QWidget*>(QLatin1String(control)), QStringLiteral("%1"),
+                                {QLatin1String(caption)});
     label(delay, QString(), QStringLiteral("sek."), QRect(364, 20, 30, 19));
     label(delay, QString(), QStringLiteral("sek."), QRect(364, 43, 30, 19));
 

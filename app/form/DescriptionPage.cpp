@@ -1,6 +1,8 @@
 #include "app/form/Controls.h"
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
+
 #include <QPlainTextEdit>
 
 namespace Form {
@@ -12,6 +14,7 @@ void buildDescriptionPage(QWidget* page) {
     auto* memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("Opis"));
     memo->setGeometry(6, 24, 490, 226);
+    DerivedTexts::nameAfter(memo, QStringLiteral("%1"), {QStringLiteral("lblConfigDescription")});
 }
 
 } // namespace Form

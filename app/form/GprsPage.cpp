@@ -1,6 +1,9 @@
 #include "app/form/Controls.h"
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
+
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,8 +28,9 @@ void buildGprsPage(QWidget* page) {
     int top = 40;
     for (const auto& field : fields) {
         label(page, QString(), QString::fromUtf8(field.caption), QRect(10, top, 100, 19));
-        edit(page, QLatin1String(field.name), QRect(120, top, field.width, 19))
-            ->setToolTip(QString::fromUtf8(field.hint));
+        QLineEdit* value = edit(page, QLatin1String(field.name), QRect(120, top, field.width, 19));
+        value->setToolTip(QString::fromUtf8(field.hint));
+        DerivedTexts::nameAfter(value, QString::fromUtf8(field.caption).chopped(1));
         top += 24;
     }
     label(page, QString(), QStringLiteral("Numer obiektu:"), QRect(10, top + 10, 100, 19));
@@ -34,7 +38,8 @@ void buildGprsPage(QWidget* page) {
     QFont bold = object->font();
     bold.setBold(true);
     object->setFont(bold);
-    list(page, QStringLiteral("fGPRS_TEST_PERIOD"), QRect(120, top + 40, 50, 19));
+    DerivedTexts::nameAfter(list(page, QStringLiteral("fGPRS_TEST_PERIOD"), QRect(120, top + 40, 50, 19)),
+                            QStringLiteral("Okres testu GPRS"));
 }
 
 } // namespace Form

@@ -1,6 +1,7 @@
 #include "app/form/Controls.h"
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
 #include "config/EditorModel.h"
 
 #include <QGroupBox>
@@ -34,6 +35,12 @@ QGroupBox* buildInputsGroup(QWidget* parent) {
         list(box, name("fINPUT_DEAF_TIME"), QRect(114, top + 31, 46, 19));
         label(box, name("lblTimeUnit"), QString(), QRect(162, top + 31, 27, 19));
         check(box, name("fINPUT_RESET"), QString(), QRect(190, top + 32, 20, 19));
+        // Each control of the row is named by its column and its input.
+        for (const auto& [control, column] :
+             {std::pair{"fINPUT_NC", "lblNC"}, std::pair{"fINPUT_NO", "lblNO"},
+              std::pair{"fINPUT_DEAF_TIME", "lblDeafTime"}, std::pair{"fINPUT_RESET", "lblReset"}})
+            DerivedTexts::nameAfter(box->findChild<QWidget*>(name(control)), QStringLiteral("%1, %2"),
+                                    {QLatin1String(column), name("lblInput")});
     }
     QLabel* note = label(box, QStringLiteral("lblAcReturn"),
                          QStringLiteral("*Powrót 220V zawsze po 1 minucie."), QRect(3, 242, 216, 32));

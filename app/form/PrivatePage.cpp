@@ -1,10 +1,30 @@
 #include "app/form/Controls.h"
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
 #include "config/EditorModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// A screen reader names each control of a row by its column and its input; a cell also by its phone.
+void nameRow(QWidget* page, int i) {
+    const QString input = ControlName::row("lblInput", i);
+    const auto named = [&](const QString& control, const char* format, const QStringList& captions) {
+        DerivedTexts::nameAfter(page->findChild<QWidget*>(control), QLatin1String(format), captions);
+    };
+    for (int k = 1; k <= 3; ++k) {
+        const QString phone = QStringLiteral("tel%1").arg(k);
+        named(ControlName::alarmCell(i, k + 1), "%1 SMS/CLIP, %2, %3", {"lblAlarm", input, phone});
+        named(ControlName::returnCell(i, k + 1), "%1 SMS/CLIP, %2, %3", {"lblReturn", input, phone});
+    }
+    named(ControlName::row("fALARM_PRIV_TEXT", i), "%1, %2", {"lblPrivAlarm", input});
+    named(ControlName::row("fRETURN_PRIV_TEXT", i), "%1, %2", {"lblPrivReturn", input});
+}
+
+} // namespace
 
 namespace Form {
 
@@ -29,10 +49,15 @@ void buildPrivatePage(QWidget* page) {
         edit(page, ControlName::row("fALARM_PRIV_TEXT", i), QRect(146, top, 100, 19));
         label(page, ControlName::row("lblReturnPrefix", i), QString(), QRect(321, top, 70, 19));
         edit(page, ControlName::row("fRETURN_PRIV_TEXT", i), QRect(393, top, 100, 19));
+        nameRow(page, i);
     }
     // The prefixes are typed in the first row and repeated in every other.
     edit(page, QStringLiteral("prefix1"), QRect(72, 23, 70, 19))->raise();
     edit(page, QStringLiteral("prefix2"), QRect(319, 23, 70, 19))->raise();
+    for (const auto& [prefix, column] :
+         {std::pair{"prefix1", "lblPrivAlarm"}, std::pair{"prefix2", "lblPrivReturn"}})
+        DerivedTexts::nameAfter(page->findChild<QWidget*>(QLatin1String(prefix)),
+                                QStringLiteral("%1, prefiks"), {QLatin1String(column)});
 
     const int phonesTop = EditorModel::inputCount * 20 + 34;
     for (int k = 1; k <= 3; ++k) {
@@ -40,7 +65,9 @@ void buildPrivatePage(QWidget* page) {
         QLabel* caption = label(page, QStringLiteral("tel%1").arg(k), QStringLiteral("Telefon %1:").arg(k),
                                 QRect(left - 54, phonesTop, 52, 19));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edit(page, ControlName::row("fPRIV_PHONE", k), QRect(left, phonesTop, 80, 19));
+        DerivedTexts::nameAfter(
+            edit(page, ControlName::row("fPRIV_PHONE", k), QRect(left, phonesTop, 80, 19)),
+            QStringLiteral("%1"), {caption->objectName()});
     }
 }
 

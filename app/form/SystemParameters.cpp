@@ -1,6 +1,7 @@
 #include "app/form/Controls.h"
 #include "app/form/Form.h"
 
+#include "app/binding/DerivedTexts.h"
 #include "app/widgets/UpDownButtons.h"
 
 #include <QCheckBox>
@@ -50,10 +51,13 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(1);
 
-    const auto field = [&](int r, int c, const char* labelName, const char* caption, QWidget* widget) {
+    // A caption and, beside it, the control it names, alone or in a row of widgets.
+    const auto field = [&](int r, int c, const char* labelName, const char* caption, QWidget* control,
+                           QWidget* placed = nullptr) {
         QLabel* text = label(band, QLatin1String(labelName), QString::fromUtf8(caption), QRect());
         grid->addWidget(text, r, c);
-        grid->addWidget(widget, r, c + 1);
+        grid->addWidget(placed ? placed : control, r, c + 1);
+        DerivedTexts::nameAfter(control, QStringLiteral("%1"), {text->objectName()});
         return text;
     };
     const auto fixedEdit = [&](const char* name, int w) {
@@ -76,7 +80,9 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     field(3, 0, "lblEvtCntReset", "Reset licznika naruszeń:", fixedList("fEVENT_CNT_RESET", 60));
 
     QLabel* hours = label(band, QStringLiteral("lblTestPeriodHr"), QStringLiteral("godz."), QRect());
-    field(0, 2, "lblTestPeriod", "Okres testu:", row(band, {fixedList("fTEST_PERIOD", 48), hours}));
+    QComboBox* testPeriod = fixedList("fTEST_PERIOD", 48);
+    field(0, 2, "lblTestPeriod", "Okres testu:", testPeriod, row(band, {testPeriod, hours}));
+    DerivedTexts::nameAfter(testPeriod, QStringLiteral("%1 (%2)"), {"lblTestPeriod", hours->objectName()});
     field(1, 2, "lblEconoMode", "Tryb ekonomiczny:", fixedList("fECONO_MODE", 60));
     field(2, 2, "lblSMSRetry", "Liczba prób SMS/CLIP:", fixedList("fRETRY_CNT", 50));
     field(3, 2, "lblClipTime", "Długość CLIP:", fixedList("fCLIP_TIME", 70));
@@ -84,12 +90,13 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     grid->addWidget(checkBox("fKRN40Q", "Tryb KRN40Q (GPRS+SMS)"), 0, 4, 1, 2);
     auto* updown = keepPlace(new UpDownButtons(band));
     updown->setObjectName(QStringLiteral("UpDownPodsystem"));
-    keepPlace(field(1, 4, "lblPodsystem",
-                    "Podsystem:", row(band, {keepPlace(fixedEdit("EditPodsystem", 24)), updown})));
+    QLineEdit* subsystem = keepPlace(fixedEdit("EditPodsystem", 24));
+    keepPlace(field(1, 4, "lblPodsystem", "Podsystem:", subsystem, row(band, {subsystem, updown})));
     field(2, 4, "lblObjectNumber", "Numer obiektu:", fixedEdit("fOBJECT", 50));
     QToolButton* link =
         imageButton(band, QStringLiteral("Image1"), QStringLiteral("https://www.velt.example/"), QRect());
     link->setIcon(band->style()->standardIcon(QStyle::SP_DriveNetIcon));
+    DerivedTexts::nameAfter(link, QStringLiteral("Strona producenta"));
     field(3, 4, "Label1", "Port:",
           row(band, {label(band, QStringLiteral("LabelPort"), QStringLiteral("????????"), QRect()), link}));
 
@@ -100,7 +107,9 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     language->setObjectName(QStringLiteral("cbLanguage"));
     language->addItems({QStringLiteral("Polski"), QStringLiteral("English")});
     language->setToolTip(QStringLiteral("Język programu / Program language"));
-    grid->addWidget(row(band, {label(band, QString(), QStringLiteral("Język:"), QRect()), language}), 3, 6);
+    QLabel* languageCaption = label(band, QStringLiteral("lblLanguage"), QStringLiteral("Język:"), QRect());
+    DerivedTexts::nameAfter(language, QStringLiteral("%1"), {languageCaption->objectName()});
+    grid->addWidget(row(band, {languageCaption, language}), 3, 6);
 
     grid->addWidget(label(band, QStringLiteral("Label4"),
                           QStringLiteral("[ UWAGA: w tresciach SMSów nie wolno używac polskich znaków ]"),
