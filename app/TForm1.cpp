@@ -2,6 +2,7 @@
 
 #include "app/ProgramSettings.h"
 #include "app/ProgramState.h"
+#include "app/QtTranslations.h"
 #include "app/binding/EditorBinding.h"
 #include "app/form/Form.h"
 #include "app/widgets/GradientToolBar.h"
@@ -156,6 +157,7 @@ void TForm1::disableLaterCommands() {
 
 void TForm1::applyLanguage() {
     state.document.setLanguage(lang);
+    QtTranslations::apply(lang);
     if (lang == Language::English)
         state.editor.btnLanguageClick(lang);
 }
@@ -164,6 +166,7 @@ void TForm1::setLanguage(Language language) {
     lang = language;
     findChild<QComboBox*>(QStringLiteral("cbLanguage"))->setCurrentIndex(lang == Language::English ? 1 : 0);
     state.document.setLanguage(lang);
+    QtTranslations::apply(lang);
     state.editor.btnLanguageClick(lang);
     // The choice holds for this run even when it cannot be remembered; the log says so.
     if (!ProgramSettings::saveLanguage(ProgramPaths::settingsFile(), lang))

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -173,8 +174,13 @@ TEST(Commands, LanguageSwitchCaptionsTheWindowAndIsRemembered) {
         QTest::keyClick(language, index == 1 ? Qt::Key_Down : Qt::Key_Up);
     };
 
+    // Qt's own dialogs speak the interface language too.
+    const auto saveAs = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+    EXPECT_EQ(saveAs(), QStringLiteral("Zachowaj jako"));
+
     choose(1);
     EXPECT_EQ(h.window->language(), Language::English);
+    EXPECT_EQ(saveAs(), QStringLiteral("Save As"));
     EXPECT_EQ(h.find<QAbstractButton>(QStringLiteral("ToolButton1"))->text(), QStringLiteral("Open"));
     EXPECT_EQ(h.find<QGroupBox>(QStringLiteral("GroupBox1"))->title(), QStringLiteral(" Inputs "));
     EXPECT_EQ(tabText("TabBase"), QStringLiteral("SMS/CLIP (BASE)"));
@@ -191,6 +197,7 @@ TEST(Commands, LanguageSwitchCaptionsTheWindowAndIsRemembered) {
 
     choose(0);
     EXPECT_EQ(h.window->language(), Language::Polish);
+    EXPECT_EQ(saveAs(), QStringLiteral("Zachowaj jako"));
     EXPECT_EQ(h.find<QAbstractButton>(QStringLiteral("ToolButton1"))->text(), QStringLiteral("Otwórz"));
     EXPECT_EQ(tabText("TabBase"), QStringLiteral("SMS/CLIP (BAZA)"));
     EXPECT_TRUE(readFile(h.settingsFile()).contains(QStringLiteral("language=1")));
