@@ -58,33 +58,29 @@ bool DeviceCommands::convert() {
     }
 }
 
-CommandResult DeviceCommands::read() {
-    return guarded(readPortError + port.Port(), [this] {
-        user.log(port.Port());
-        // The editor is converted before the port is opened: a field that is not a number names itself and
-        // the module is left alone.
-        if (!convert())
-            return CommandOutcome::FieldError;
-        port.Open();
-        const auto result = protocol.SendReceiveConfig(false, image, editor.text(QStringLiteral("fPASSWORD")),
-                                                       editor.checked(QStringLiteral("cbReturnPhones")));
-        port.Close();
+CommandOutcome DeviceCommands::exchange(bool write) {
+    user.log(port.Port());
+    // The editor is converted before the port is opened: a field that is not a number names itself and the
+    // module is left alone.
+    if (!convert())
+        return CommandOutcome::FieldError;
+    port.Open();
+    const auto result = protocol.SendReceiveConfig(write, image, editor.text(QStringLiteral("fPASSWORD")),
+                                                   editor.checked(QStringLiteral("cbReturnPhones")));
+    port.Close();
+    // Whatever the outcome: unchanged after a failed check, partly read after a missing byte.
+    if (!write)
         tab2form(image, editor);
-        return outcomeOf(result);
-    });
+    return outcomeOf(result);
+}
+
+CommandResult DeviceCommands::read() {
+    return guarded(readPortError + port.Port(), [this] { return exchange(false); });
 }
 
 CommandResult DeviceCommands::program() {
-    return guarded(StringTable::text(Pair::PortOpenError, lang) + QLatin1Char(' ') + port.Port(), [this] {
-        user.log(port.Port());
-        if (!convert())
-            return CommandOutcome::FieldError;
-        port.Open();
-        const auto result = protocol.SendReceiveConfig(true, image, editor.text(QStringLiteral("fPASSWORD")),
-                                                       editor.checked(QStringLiteral("cbReturnPhones")));
-        port.Close();
-        return outcomeOf(result);
-    });
+    return guarded(StringTable::text(Pair::PortOpenError, lang) + QLatin1Char(' ') + port.Port(),
+                   [this] { return exchange(true); });
 }
 
 CommandResult DeviceCommands::deletePassword() {

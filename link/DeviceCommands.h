@@ -68,6 +68,8 @@ private:
     template <typename Work> CommandResult guarded(const QString& failureText, Work work);
     // Editor to image; a digit field that is not a number is shown and false returned.
     bool convert();
+    // Read (write false) or Program (write true) on the editor's image.
+    CommandOutcome exchange(bool write);
 
     TComPort& port;
     DeviceProtocol& protocol;
