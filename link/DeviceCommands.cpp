@@ -6,6 +6,7 @@
 #include "config/EditorModel.h"
 #include "link/DeviceProtocol.h"
 #include "link/LinkUser.h"
+#include "link/PortHints.h"
 #include "link/TComPort.h"
 
 namespace {
@@ -40,7 +41,9 @@ template <typename Work> CommandResult DeviceCommands::guarded(const QString& fa
         // A line that failed on the way is closed, so that the next command opens it afresh.
         if (port.failure())
             port.Close();
-        prompts.tell(QString(), failureText, Prompts::Icon::None);
+        const QString hint = portErrorHint(error, port.Port());
+        prompts.tell(QString(), hint.isEmpty() ? failureText : failureText + QStringLiteral("\n\n") + hint,
+                     Prompts::Icon::None);
         result = {CommandOutcome::PortFailed, error};
     }
     user.setBusy(false);

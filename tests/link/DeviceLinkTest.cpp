@@ -6,6 +6,8 @@
 #include "link/DeviceProtocol.h"
 #include "link/LineTrace.h"
 #include "link/LinkUser.h"
+#include "link/LocalSerialDevice.h"
+#include "link/PortHints.h"
 #include "link/TComPort.h"
 #include "tests/support/PseudoTerminal.h"
 
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -155,6 +158,37 @@ TEST(DeviceCommands, DeletePasswordCancelledLeavesThePortAlone) {
                                  "Pytanie: Ta opcja kasuje także konfigurację modułu - czy kontynuować ?")});
     EXPECT_EQ(user.logged, QStringList{QStringLiteral("/dev/zkprog-no-such-port")});
     EXPECT_FALSE(port.Connected());
+}
+
+TEST(DeviceCommands, APortHeldElsewhereOrForbiddenGetsAHint) {
+    PseudoTerminal line;
+    LocalSerialDevice holder(line.path);
+    holder.open(ComSettings());
+    TComPort port;
+    port.setPort(line.path);
+    RecordingUser user;
+    DeviceProtocol protocol(port, user);
+    EditorModel editor;
+    ConfigImage image;
+    CancellingPrompts prompts;
+    DeviceCommands commands(port, protocol, editor, image, user, prompts);
+
+    const CommandResult result = commands.reset();
+    EXPECT_EQ(result.outcome, CommandOutcome::PortFailed);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("Błąd otwarcia portu ") + line.path));
+    EXPECT_TRUE(prompts.asked[0].endsWith(
+        QStringLiteral("jest zajęty przez inny program; zamknij go i spróbuj ponownie.")))
+        << prompts.asked[0].toStdString();
+
+    // The group named is the one that owns the device.
+    const EComPort forbidden(EComPort::OpenFailed, EACCES, QStringLiteral("Permission denied"),
+                             EComPort::Cause::Permission);
+    EXPECT_EQ(portErrorHint(forbidden, QStringLiteral("/dev/null")),
+              QStringLiteral("Brak uprawnień do portu /dev/null: użytkownik musi należeć do grupy root "
+                             "(sudo usermod -aG root $USER, potem ponowne zalogowanie)."));
+    EXPECT_TRUE(
+        portErrorHint(EComPort::fromErrno(EComPort::OpenFailed, ENOENT), QStringLiteral("/dev/x")).isEmpty());
 }
 
 } // namespace
