@@ -17,8 +17,9 @@ QString read(const QString& settingsFile, const QString& key, const QString& fal
 
 namespace ProgramSettings {
 
-QString portName(const QString& settingsFile) {
-    return read(settingsFile, portKey, QStringLiteral("COM1"));
+QString portName(const QString& settingsFile, const PortSource& ports) {
+    const QString stored = read(settingsFile, portKey, QString());
+    return stored.isEmpty() ? defaultPort(ports()) : stored;
 }
 
 Language language(const QString& settingsFile) {
@@ -33,6 +34,14 @@ bool saveLanguage(const QString& settingsFile, Language language) {
         return false;
     ini->writeString(section, languageKey, QString::number(static_cast<int>(language)));
     return ini->save(settingsFile);
+}
+
+bool savePort(const QString& settingsFile, const QString& name, QString* error) {
+    std::optional<IniFile> ini = IniFile::load(settingsFile, error);
+    if (!ini)
+        return false;
+    ini->writeString(section, portKey, name);
+    return ini->save(settingsFile, error);
 }
 
 } // namespace ProgramSettings

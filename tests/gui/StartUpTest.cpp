@@ -4,6 +4,7 @@
 
 #include "app/Tuwin.h"
 #include "config/EditorModel.h"
+#include "link/PortChoice.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -30,16 +31,18 @@ QString withoutStamp(const QString& line) {
 } // namespace
 
 TEST(StartUp, CaptionLogLinesAndPortLabelFollowTheSettingsFile) {
+    // Without a stored name the start takes this machine's default port.
+    const QString machineDefault = defaultPort(EnumeratePorts());
     const struct {
         const char* settings; // nullptr: no settings file
-        const char* port;
+        QString port;
     } cases[] = {
-        {nullptr, "COM1"},
-        {"[SETTINGS]\r\nport=COM7\r\n", "COM7"},
-        {"[OTHER]\r\nport=COM9\r\n", "COM1"},
+        {nullptr, machineDefault},
+        {"[SETTINGS]\r\nport=COM7\r\n", QStringLiteral("COM7")},
+        {"[OTHER]\r\nport=COM9\r\n", machineDefault},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.port);
+        SCOPED_TRACE(c.port.toStdString());
         WindowHarness h([&](const QString& dir) {
             if (c.settings)
                 writeFile(dir + QStringLiteral("ZKPROG.INI"), QLatin1String(c.settings));
@@ -48,11 +51,11 @@ TEST(StartUp, CaptionLogLinesAndPortLabelFollowTheSettingsFile) {
         const QStringList lines = h.logLines();
         ASSERT_EQ(lines.size(), 2);
         EXPECT_EQ(withoutStamp(lines[0]), QStringLiteral("Start aplikacji"));
-        EXPECT_EQ(withoutStamp(lines[1]), QLatin1String(c.port));
+        EXPECT_EQ(withoutStamp(lines[1]), c.port);
 
         auto* portLabel = h.find<QLabel>(QStringLiteral("LabelPort"));
         EXPECT_EQ(portLabel->text(), QStringLiteral("????????"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->text() == QLatin1String(c.port); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->text() == c.port; }, 2000));
     }
 }
 
