@@ -2,6 +2,7 @@
 #include "app/ProgramState.h"
 #include "app/ShownProbe.h"
 #include "app/TForm1.h"
+#include "app/TForm2.h"
 #include "app/Tuwin.h"
 #include "app/WidgetPrompts.h"
 #include "common/ProgramPaths.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     TForm1 form1(state, prompts);
     prompts.setWindow(&form1);
     Tuwin uwin(&form1);
+    TForm2 form2;
     form1.show();
 
     if (qEnvironmentVariableIsSet("ZKPROG_EXIT_WHEN_SHOWN"))
