@@ -72,6 +72,8 @@ void TsettingsWindow::showEvent(QShowEvent* event) {
 void TsettingsWindow::FormShow() {
     savedPort = comPort.Port();
     fillList();
+    // Wide enough for the longest description.
+    resize(size().expandedTo(sizeHint()));
     int selected = -1;
     for (int i = 0; i < ComComboBox1->count() && selected < 0; ++i)
         if (ComComboBox1->itemData(i).toString().compare(savedPort, Qt::CaseInsensitive) == 0)

@@ -151,6 +151,8 @@ TEST(SettingsWindow, EntriesShowTheDescriptionAndOnlyTheNameIsStored) {
     f.show();
     EXPECT_EQ(f.entries(), (QStringList{QStringLiteral("/dev/ttyS0"),
                                         QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART (FTDI)")}));
+    // The window widens so that the longest entry is shown whole.
+    EXPECT_GE(f.list()->width(), f.list()->sizeHint().width());
     f.pick(QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(f.port.Port(), QStringLiteral("/dev/ttyUSB0"));
     f.click("btnSAve");

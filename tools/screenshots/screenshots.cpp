@@ -1,18 +1,22 @@
 // Writes PNG pictures of the main window into a folder: each page in both languages, the log view after
-// CFG->SMS, the control unit switched on and blinking, the save dialog, and the service-mode variant. Runs on
-// the offscreen platform unless another one is named; on a real X server (QT_QPA_PLATFORM=xcb, for example
-// under Xvfb) the pictures are captures of the screen, as the user sees it. Settings and log live in
-// temporary folders.
+// CFG->SMS, the control unit switched on and blinking, the save dialog, the port settings window with its
+// list open, and the service-mode variant. Runs on the offscreen platform unless another one is named; on a
+// real X server (QT_QPA_PLATFORM=xcb, for example under Xvfb) the pictures are captures of the screen, as the
+// user sees it. Settings and log live in temporary folders.
 
 #include "app/ProgramState.h"
 #include "app/TForm1.h"
+#include "app/TsettingsWindow.h"
 #include "app/WidgetPrompts.h"
 #include "app/form/Form.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompts.h"
+#include "link/TComPort.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -100,6 +104,25 @@ public:
         return saved;
     }
 
+    // The port settings window over a sample of ports, then its list opened.
+    bool saveSettingsWindow(const QDir& folder) {
+        TComPort port;
+        port.setPort(QStringLiteral("/dev/ttyUSB0"));
+        TsettingsWindow settings(port, ProgramPaths::settingsFile(), prompts, window.get(), [] {
+            return QList<PortInfo>{
+                {QStringLiteral("/dev/ttyACM0"), QStringLiteral("USB Serial (Microchip)")},
+                {QStringLiteral("/dev/ttyS0"), QString()},
+                {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART (FTDI)")}};
+        });
+        settings.show();
+        bool saved = saveShown(folder, QStringLiteral("settings-window"), &settings);
+        auto* list = settings.findChild<QComboBox*>(QStringLiteral("ComComboBox1"));
+        list->showPopup();
+        saved &= saveShown(folder, QStringLiteral("settings-window-list"), list->view()->window());
+        list->hidePopup();
+        return saved;
+    }
+
     QTemporaryDir home;
     SilentPrompts prompts;
     std::unique_ptr<ProgramState> state;
@@ -139,6 +162,7 @@ int main(int argc, char* argv[]) {
         ok &= normal.save(folder, QStringLiteral("return-phones-on"));
         ok &= normal.saveBlink(folder);
         ok &= normal.saveDialog(folder, QStringLiteral("save-dialog-polish"));
+        ok &= normal.saveSettingsWindow(folder);
         // Every page in English, the private page with the longest caption a private cell can hold.
         normal.state->editor.setChecked(QStringLiteral("fKRN40Q"), false);
         normal.state->editor.setChecked(QStringLiteral("cbReturnPhones"), false);
