@@ -3,6 +3,8 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramState.h"
 #include "app/QtTranslations.h"
+#include "app/TsettingsWindow.h"
+#include "app/WindowLink.h"
 #include "app/binding/EditorBinding.h"
 #include "app/form/Form.h"
 #include "app/widgets/GradientToolBar.h"
@@ -19,13 +21,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QUrl>
-
-namespace {
-
-const QString notYet = QStringLiteral("Dostępne w kolejnej wersji programu.");
-
-} // namespace
 
 TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent), state(state), prompts(prompts) {
@@ -49,12 +46,12 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     applyLanguage();
 
     state.log.Log(StringTable::text(Pair::StartOfApplication, lang));
-    port = ProgramSettings::portName(ProgramPaths::settingsFile());
-    state.log.Log(port);
+    link->port().setPort(ProgramSettings::portName(ProgramPaths::settingsFile()));
+    state.log.Log(portName());
 
     timer3.setInterval(1000);
     connect(&timer3, &QTimer::timeout, this,
-            [this] { findChild<QLabel*>(QStringLiteral("LabelPort"))->setText(port); });
+            [this] { findChild<QLabel*>(QStringLiteral("LabelPort"))->setText(portName()); });
     timer3.start();
 }
 
@@ -70,6 +67,14 @@ void TForm1::buildWindow() {
     memo->hide();
     connect(&state.log, &EventLog::viewLine, memo,
             [this](const QString& line) { memo->appendPlainText(line); });
+
+    // The bytes of a Read or Program, at the foot of the log view that the exchange brings up.
+    auto* progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setGeometry(8, Form::clientHeight - 26, Form::clientWidth - 16, 18);
+    progress->setFormat(QStringLiteral("%v / %m"));
+    link = new WindowLink(state, prompts, this, progress, [this] { showLog(); });
+    settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
 
     binding = new EditorBinding(state.editor, this);
     binding->bindTree(this);
@@ -98,6 +103,15 @@ void TForm1::connectCommands() {
     onClick("Image3", [this] { state.editor.clearPhones(); });
     onClick("Image4", [this] { state.editor.copyFirstReturnPhone(); });
     onClick("Image5", [this] { state.editor.clearReturnPhones(); });
+    onClick("ToolButton4", [this] { settings->exec(); });
+    onClick("ToolButton8", [this] { link->commands().read(); });
+    onClick("ToolButton9", [this] { link->commands().program(); });
+    onClick("ToolButton11", [this] { link->commands().deletePassword(); });
+    onClick("ToolButton6", [this] { link->commands().reset(); });
+    onClick("reset", [this] { link->service([this] { link->commands().resetPulse(); }); });
+    onClick("echo", [this] { link->service([this] { link->commands().echo(); }); });
+    onClick("podsluch", [this] { link->service([this] { link->commands().listen(); }); });
+    onClick("Button2", [this] { link->commands().stopListeningAndClose(); });
 
     for (QAbstractButton* cell : findChildren<QAbstractButton*>()) {
         const QString name = cell->objectName();
@@ -120,7 +134,6 @@ void TForm1::connectCommands() {
     connect(language, &QComboBox::activated, this,
             [this](int index) { setLanguage(index == 1 ? Language::English : Language::Polish); });
 
-    disableLaterCommands();
     if (service) {
         // The service functions follow the log view's own items.
         QMenu* menu = memo->contextMenu();
@@ -131,32 +144,32 @@ void TForm1::connectCommands() {
               std::pair{"Wyczpoduchiwanie1", "Wyłącz podsłuchiwanie"}}) {
             QAction* item = menu->addAction(QString::fromUtf8(caption));
             item->setObjectName(QLatin1String(name));
-            if (QLatin1String(name) == QLatin1String("EEPjakoHEX2")) {
-                connect(item, &QAction::triggered, this, [this] { EEPjakoHEX2Click(); });
-            } else {
-                item->setEnabled(false);
-                item->setToolTip(notYet);
-            }
         }
+        connect(menu->findChild<QAction*>(QStringLiteral("Podsuch1")), &QAction::triggered, this,
+                [this] { link->service([this] { link->commands().listen(); }); });
+        connect(menu->findChild<QAction*>(QStringLiteral("EEPjakoHEX2")), &QAction::triggered, this,
+                [this] { EEPjakoHEX2Click(); });
+        connect(menu->findChild<QAction*>(QStringLiteral("Stanywej1")), &QAction::triggered, this,
+                [this] { link->commands().inputStates(); });
+        connect(menu->findChild<QAction*>(QStringLiteral("Wyczpoduchiwanie1")), &QAction::triggered, this,
+                [this] { link->commands().stopListening(); });
+        // For support: every byte and line change of the module's port into a file beside the log.
+        QAction* trace = menu->addAction(QStringLiteral("Zapis przebiegu linii"));
+        trace->setObjectName(QStringLiteral("LineTrace1"));
+        trace->setCheckable(true);
+        connect(trace, &QAction::toggled, this, [this](bool on) {
+            link->setTrace(on, QFileInfo(ProgramPaths::logFile()).absolutePath() +
+                                   QStringLiteral("/line-trace.txt"));
+        });
     } else {
         for (const char* name : {"reset", "form2tab", "tab2form", "echo", "podsluch"})
             button(name)->hide();
     }
 }
 
-// Commands whose work with the module comes in a later version are there, greyed, and say so.
-void TForm1::disableLaterCommands() {
-    for (const char* name : {"ToolButton4", "ToolButton8", "ToolButton9", "ToolButton11", "ToolButton6",
-                             "reset", "echo", "podsluch"}) {
-        QAbstractButton* command = button(name);
-        command->setEnabled(false);
-        const QString hint = command->toolTip();
-        command->setToolTip(hint.isEmpty() ? notYet : hint + QStringLiteral(" – ") + notYet.toLower());
-    }
-}
-
 void TForm1::applyLanguage() {
     state.document.setLanguage(lang);
+    link->setLanguage(lang);
     QtTranslations::apply(lang);
     if (lang == Language::English)
         state.editor.btnLanguageClick(lang);
@@ -166,11 +179,16 @@ void TForm1::setLanguage(Language language) {
     lang = language;
     findChild<QComboBox*>(QStringLiteral("cbLanguage"))->setCurrentIndex(lang == Language::English ? 1 : 0);
     state.document.setLanguage(lang);
+    link->setLanguage(lang);
     QtTranslations::apply(lang);
     state.editor.btnLanguageClick(lang);
     // The choice holds for this run even when it cannot be remembered; the log says so.
     if (!ProgramSettings::saveLanguage(ProgramPaths::settingsFile(), lang))
         state.log.Log(QStringLiteral("Nie można zapisać ustawień w ") + ProgramPaths::settingsFile());
+}
+
+QString TForm1::portName() const {
+    return link->port().Port();
 }
 
 void TForm1::openFile(const QString& path) {

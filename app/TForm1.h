@@ -9,6 +9,8 @@
 
 class EditorBinding;
 class LogView;
+class TsettingsWindow;
+class WindowLink;
 class Prompts;
 class QAbstractButton;
 struct ProgramState;
@@ -22,7 +24,7 @@ public:
     TForm1(ProgramState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     bool serviceMode() const { return service; }
-    const QString& portName() const { return port; }
+    QString portName() const;
     Language language() const { return lang; }
 
     // Opens a configuration file named outside the Open dialog (the command line), as Open would.
@@ -33,7 +35,6 @@ public:
 private:
     void buildWindow();
     void connectCommands();
-    void disableLaterCommands();
     void applyLanguage();
     void onClick(const char* name, const std::function<void()>& command);
     QAbstractButton* button(const char* name) const;
@@ -55,8 +56,9 @@ private:
     Prompts& prompts;
     EditorBinding* binding = nullptr;
     LogView* memo = nullptr;
+    WindowLink* link = nullptr;
+    TsettingsWindow* settings = nullptr;
     QTimer timer3;
-    QString port;
     Language lang = Language::Polish;
     bool service = false;
 };

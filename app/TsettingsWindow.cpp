@@ -30,8 +30,10 @@ TsettingsWindow::TsettingsWindow(TComPort& port, const QString& settingsFile, Pr
     setModal(true);
 
     ComComboBox1->setObjectName(QStringLiteral("ComComboBox1"));
+    ComComboBox1->setAccessibleName(QStringLiteral("Port"));
     ComComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     networkPort->setObjectName(QStringLiteral("NetworkPort"));
+    networkPort->setAccessibleName(QStringLiteral("Port sieciowy"));
     networkPort->setPlaceholderText(QStringLiteral("rfc2217://HOST:PORT"));
     auto* networkLabel = new QLabel(QStringLiteral("Port sieciowy (rfc2217://HOST:PORT)"));
     networkLabel->setBuddy(networkPort);

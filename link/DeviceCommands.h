@@ -39,6 +39,8 @@ public:
                    LinkUser& user, Prompts& prompts);
 
     void setLanguage(Language language);
+    // Whether a toolbar command is running (it reports its own port failures).
+    bool busy() const { return running; }
 
     // Editor to image, exchange (read), image to editor.
     CommandResult read();

@@ -110,20 +110,18 @@ TEST(StartUp, ServiceModeFollowsTheMarkerFileAtStartOnly) {
         auto* menu =
             h.find<QPlainTextEdit>(QStringLiteral("Memo1"))->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 4 : 2);
+        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 5 : 2);
         if (!marker)
             continue;
         EXPECT_TRUE(menu->actions().at(2)->isSeparator());
         QStringList items;
         for (QAction* item : menu->actions().mid(3)) {
             items << item->text();
-            // Only the hex dump works without the module link; the others say why they are greyed.
-            EXPECT_EQ(item->isEnabled(), item->objectName() == QLatin1String("EEPjakoHEX2"));
-            EXPECT_TRUE(item->isEnabled() || !item->toolTip().isEmpty());
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
         }
-        EXPECT_EQ(items,
-                  (QStringList{QStringLiteral("Podsłuch"), QStringLiteral("EEP jako HEX"),
-                               QStringLiteral("Stany wejść"), QStringLiteral("Wyłącz podsłuchiwanie")}));
+        EXPECT_EQ(items, (QStringList{QStringLiteral("Podsłuch"), QStringLiteral("EEP jako HEX"),
+                                      QStringLiteral("Stany wejść"), QStringLiteral("Wyłącz podsłuchiwanie"),
+                                      QStringLiteral("Zapis przebiegu linii")}));
 
         // Removing the marker while the program runs changes nothing.
         QFile::remove(h.home.filePath(QStringLiteral("svcmode.txt")));
@@ -131,18 +129,14 @@ TEST(StartUp, ServiceModeFollowsTheMarkerFileAtStartOnly) {
     }
 }
 
-TEST(StartUp, CommandsOfLaterVersionsAreGreyedAndSayWhy) {
+TEST(StartUp, ToolbarCommandsAreThere) {
     WindowHarness h;
-    for (const char* name : {"ToolButton4", "ToolButton8", "ToolButton9", "ToolButton11", "ToolButton6"}) {
-        auto* command = h.find<QAbstractButton>(QLatin1String(name));
-        EXPECT_FALSE(command->isEnabled()) << name;
-        EXPECT_TRUE(command->toolTip().contains(QStringLiteral("kolejnej wersji"))) << name;
-    }
+    for (const char* name : {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton8", "ToolButton9",
+                             "ToolButton11", "ToolButton6", "ToolButton14", "ToolButton12"})
+        EXPECT_TRUE(h.find(QLatin1String(name))->isEnabled()) << name;
     EXPECT_TRUE(h.find<QAbstractButton>(QStringLiteral("ToolButton6"))
                     ->toolTip()
                     .startsWith(QStringLiteral("Reset urządzenia")));
-    for (const char* name : {"ToolButton1", "ToolButton2", "ToolButton14", "ToolButton12"})
-        EXPECT_TRUE(h.find(QLatin1String(name))->isEnabled()) << name;
 }
 
 TEST(StartUp, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithStatusTwo) {

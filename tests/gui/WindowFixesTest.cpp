@@ -65,7 +65,8 @@ TEST(WindowFixes, OverLongValuesFromAFileAreShownWholeAndListedAsShown) {
     const QStringList commands = commandLines(h);
     ASSERT_FALSE(commands.isEmpty());
     for (const QString& command : commands)
-        EXPECT_TRUE(command.startsWith(QLatin1Char('*') + password->text() + QLatin1Char('*'))) << command.toStdString();
+        EXPECT_TRUE(command.startsWith(QLatin1Char('*') + password->text() + QLatin1Char('*')))
+            << command.toStdString();
 
     const QString saved = h.home.filePath(QStringLiteral("again.zkl"));
     h.prompts.saveFile = saved;
@@ -207,7 +208,7 @@ TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItems) {
     for (const QAction* item : menu->actions())
         captions << (item->isSeparator() ? QStringLiteral("|") : item->text());
     EXPECT_EQ(captions, QStringList({"Kopiuj", "Zaznacz wszystko", "|", "Podsłuch", "EEP jako HEX",
-                                     "Stany wejść", "Wyłącz podsłuchiwanie"}));
+                                     "Stany wejść", "Wyłącz podsłuchiwanie", "Zapis przebiegu linii"}));
 }
 
 TEST(WindowFixes, EveryControlAndActionCellHasAnAccessibleName) {
