@@ -19,8 +19,11 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
+#include <QProcess>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -42,12 +45,18 @@ public:
 
 class Session {
 public:
-    explicit Session(bool serviceMode) {
+    // port: the port ZKPROG.INI names, if any.
+    explicit Session(bool serviceMode, const QString& port = {}) {
         qputenv("ZKPROG_HOME", home.path().toUtf8());
         qputenv("XDG_STATE_HOME", home.path().toUtf8());
         if (serviceMode) {
             QFile marker(home.filePath(QStringLiteral("svcmode.txt")));
             marker.open(QIODevice::WriteOnly);
+        }
+        if (!port.isEmpty()) {
+            QFile settings(home.filePath(QStringLiteral("ZKPROG.INI")));
+            settings.open(QIODevice::WriteOnly);
+            settings.write("[SETTINGS]\r\nport=" + port.toUtf8() + "\r\n");
         }
         state = std::make_unique<ProgramState>(ProgramPaths::logFile(), ProgramPaths::programDirectory());
         window = std::make_unique<TForm1>(*state, prompts);
@@ -67,9 +76,12 @@ public:
     // The picture of a window as it is shown: a capture of the screen where there is one, else the widget's
     // own rendering.
     static bool saveShown(const QDir& folder, const QString& name, QWidget* shown) {
-        QApplication::processEvents();
         const QString path = folder.filePath(name + QStringLiteral(".png"));
         const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+        // A window just shown needs a moment before the X server has it on the screen.
+        QEventLoop settle;
+        QTimer::singleShot(onScreen ? 300 : 0, &settle, &QEventLoop::quit);
+        settle.exec();
         const QRect frame = shown->frameGeometry();
         const QPixmap picture =
             onScreen ? shown->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
@@ -121,6 +133,22 @@ public:
         saved &= saveShown(folder, QStringLiteral("settings-window-list"), list->view()->window());
         list->hidePopup();
         return saved;
+    }
+
+    // Odczytaj against a simulated module that answers slowly enough to be caught half-way, then the log.
+    bool saveRead(const QDir& folder) {
+        bool caught = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, window.get(), [&] {
+            auto* bar = window->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+            if (!caught && bar->isVisible() && bar->value() >= 200) {
+                caught = save(folder, QStringLiteral("read-in-progress"));
+                probe.stop();
+            }
+        });
+        probe.start(20);
+        click("ToolButton8");
+        return caught && save(folder, QStringLiteral("log-after-read"));
     }
 
     QTemporaryDir home;
@@ -179,6 +207,19 @@ int main(int argc, char* argv[]) {
     {
         Session service(true);
         ok &= service.save(folder, QStringLiteral("service-mode"));
+    }
+    {
+        QProcess module;
+        module.start(QStringLiteral(ZKMODULE_SIM), {QStringLiteral("--boot-text"), QStringLiteral("ZK GSM"),
+                                                    QStringLiteral("--reply-delay"), QStringLiteral("8")});
+        const bool started = module.waitForReadyRead(10000);
+        ok &= started;
+        if (started) {
+            Session reading(false, QString::fromUtf8(module.readLine()).trimmed());
+            ok &= reading.saveRead(folder);
+        }
+        module.terminate();
+        module.waitForFinished(3000);
     }
     return ok ? 0 : 1;
 }
