@@ -113,6 +113,28 @@ TEST(DeviceWindow, ProgramThenReadGivesBackEveryControl) {
     EXPECT_TRUE(i.h.prompts.told.empty());
 }
 
+TEST(DeviceWindow, TheLineTraceSwitchInServiceMode) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start({QStringLiteral("--status-every"), QStringLiteral("0")}));
+    Installer i(module.port(), true);
+    auto* trace =
+        i.h.find<QPlainTextEdit>(QStringLiteral("Memo1"))->findChild<QAction*>(QStringLiteral("LineTrace1"));
+    ASSERT_NE(trace, nullptr);
+    trace->trigger();
+    const QString prefix = QStringLiteral("Zapis przebiegu linii: ");
+    ASSERT_TRUE(i.log().last().startsWith(prefix));
+    const QString path = i.log().last().mid(prefix.size());
+
+    i.menu("Podsuch1");
+    i.h.click(QStringLiteral("echo"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return i.log().contains(QStringLiteral("ECHO OK")); }, 5000));
+    trace->trigger();
+    EXPECT_EQ(i.log().last(), QStringLiteral("Zapis przebiegu linii wyłączony."));
+    const QString written = readFile(path);
+    EXPECT_TRUE(written.contains(QStringLiteral(" TX 45 43 48 4F 0D\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral(" RX 45 43 48 4F 20 4F 4B"))) << written.toStdString();
+}
+
 // One row of what the user sees: the module, what the user does, then the log's last lines and the message
 // boxes shown.
 struct Row {
