@@ -1,5 +1,7 @@
 #include "link/Rfc2217Device.h"
 
+#include "link/PortChoice.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -19,15 +21,11 @@ struct Endpoint {
 
 // "rfc2217://HOST:PORT"; the host is a name or an address, an IPv6 address in brackets.
 Endpoint endpointOf(const QString& name) {
-    const QUrl url(name, QUrl::StrictMode);
-    const bool wellFormed = Rfc2217Device::handles(name) && url.isValid() && !url.host().isEmpty() &&
-                            url.port() > 0 && url.userInfo().isEmpty() &&
-                            (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery() &&
-                            !url.hasFragment();
-    if (!wellFormed)
+    if (!isNetworkPortName(name))
         throw EComPort(
             EComPort::OpenFailed, -1,
             QStringLiteral("\"%1\" is not a network port name of the form rfc2217://HOST:PORT").arg(name));
+    const QUrl url(name, QUrl::StrictMode);
     return {url.host(), static_cast<quint16>(url.port())};
 }
 
