@@ -75,3 +75,7 @@ QString EComPort::message() const {
 EComPort EComPort::fromErrno(int code, int error) {
     return EComPort(code, error, QString::fromLocal8Bit(std::strerror(error)), causeOf(error));
 }
+
+EComPort EComPort::notOpen(int code) {
+    return EComPort(code, -1, QStringLiteral("port not open"));
+}

@@ -52,6 +52,10 @@ public:
     static QString codeText(int code);
     // An error from errno and its text.
     static EComPort fromErrno(int code, int error);
+    // An operation of that code on a port that is not open.
+    static EComPort notOpen(int code);
+    // The same failure as reported by an operation of another code (a line lost once fails every later call).
+    EComPort as(int code) const { return EComPort(code, osError, why, kind); }
 
 private:
     int errorCode;

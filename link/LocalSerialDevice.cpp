@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString notOpen = QStringLiteral("port not open");
-
 // The operating system's error number behind a QSerialPort error text, -1 when the text is QSerialPort's own.
 // QSerialPort words a failed system call as qt_error_string(errno) and keeps only a coarse enum beside it, so
 // the number is the one whose text it is.
@@ -231,9 +229,9 @@ ModemLines LocalSerialDevice::modemLines() {
 
 void LocalSerialDevice::check(int code) const {
     if (lost)
-        throw EComPort(code, lost->systemError(), lost->reason(), lost->cause());
+        throw lost->as(code);
     if (!port.isOpen())
-        throw EComPort(code, -1, notOpen);
+        throw EComPort::notOpen(code);
 }
 
 EComPort LocalSerialDevice::portError(int code) const {

@@ -215,9 +215,9 @@ ModemLines Rfc2217Device::modemLines() {
 
 void Rfc2217Device::check(int code) const {
     if (phase != Phase::Open)
-        throw EComPort(code, -1, QStringLiteral("port not open"));
+        throw EComPort::notOpen(code);
     if (lost)
-        throw EComPort(code, lost->systemError(), lost->reason());
+        throw lost->as(code);
 }
 
 void Rfc2217Device::deliver(const QByteArray& raw, int code) {

@@ -106,12 +106,8 @@ void TComPort::traceLoss() {
 
 SerialDevice& TComPort::opened(int code) {
     if (!device)
-        raise(code);
+        throw EComPort::notOpen(code);
     return *device;
-}
-
-void TComPort::raise(int code) const {
-    throw EComPort(code, -1, QStringLiteral("port not open"));
 }
 
 int TComPort::WriteText(const QByteArray& text) {

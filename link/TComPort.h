@@ -79,8 +79,6 @@ private:
     // Notes in the trace, once, why the line was lost.
     void traceLoss();
     SerialDevice& opened(int code);
-    // Throws the error of an operation on a lost or closed port.
-    [[noreturn]] void raise(int code) const;
 
     ComSettings config;
     QString portName = QStringLiteral("COM1");
