@@ -2,14 +2,13 @@
 
 #include "common/Cp1250.h"
 #include "config/ConfigImage.h"
+#include "link/EventLoopWait.h"
 #include "link/LineTrace.h"
 #include "link/LinkUser.h"
 #include "link/TComPort.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -98,17 +97,7 @@ void DeviceProtocol::waitTicks(int ticks, const std::function<bool()>& done) {
 
 void DeviceProtocol::pause(int milliseconds) {
     port.holdEvents(true);
-    const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.setSingleShot(true);
-    while (!deadline.hasExpired()) {
-        // Armed again whenever it has fired, so that a timer that fires a hair early never leaves the loop
-        // asleep until some other event.
-        if (!wake.isActive())
-            wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    waitUntil([] { return false; }, milliseconds);
     port.holdEvents(false);
     throwIfFailed();
 }

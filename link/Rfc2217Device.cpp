@@ -1,10 +1,10 @@
 #include "link/Rfc2217Device.h"
 
+#include "link/EventLoopWait.h"
 #include "link/PortChoice.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -27,19 +27,6 @@ Endpoint endpointOf(const QString& name) {
             QStringLiteral("\"%1\" is not a network port name of the form rfc2217://HOST:PORT").arg(name));
     const QUrl url(name, QUrl::StrictMode);
     return {url.host(), static_cast<quint16>(url.port())};
-}
-
-// Runs the event loop until done() holds or the time is up, and tells whether done() holds. It sleeps
-// while nothing happens: the socket's events or the timer wake it.
-bool waitUntil(const std::function<bool()>& done, int milliseconds) {
-    bool expired = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&expired] { expired = true; });
-    timer.start(milliseconds);
-    while (!done() && !expired)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
 }
 
 } // namespace
