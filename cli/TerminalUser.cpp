@@ -4,13 +4,6 @@
 
 #include <unistd.h>
 
-void printLine(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
-
 TerminalUser::TerminalUser(std::FILE* out, std::FILE* err, bool assumeYes)
     : out(out), err(err), assumeYes(assumeYes), showProgress(isatty(fileno(err)) == 1) {}
 

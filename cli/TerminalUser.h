@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ConsoleLine.h"
 #include "common/Prompts.h"
 #include "link/LinkUser.h"
 
@@ -31,6 +32,3 @@ private:
     bool assumeYes;
     bool showProgress;
 };
-
-// One line of UTF-8 text and a newline.
-void printLine(std::FILE* stream, const QString& line);

@@ -3,7 +3,6 @@
 #include "link/EventLoopWait.h"
 #include "link/PortChoice.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QUrl>
 

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include "common/ConsoleLine.h"
+
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -14,24 +16,18 @@ const QElapsedTimer clock = [] {
     return timer;
 }();
 
-void write(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 void out(const QString& line) {
-    write(stdout, line);
+    printLine(stdout, line);
 }
 
 void info(const QString& line) {
-    write(stderr, QStringLiteral("[%1] %2").arg(double(clock.elapsed()) / 1000.0, 9, 'f', 3).arg(line));
+    printLine(stderr, QStringLiteral("[%1] %2").arg(double(clock.elapsed()) / 1000.0, 9, 'f', 3).arg(line));
 }
 
 void error(const QString& line) {
-    write(stderr, QStringLiteral("zkmodule-sim: ") + line);
+    printLine(stderr, QStringLiteral("zkmodule-sim: ") + line);
 }
 
 } // namespace console
