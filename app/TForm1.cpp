@@ -44,6 +44,9 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     buildWindow();
     connectCommands();
     applyLanguage();
+    // The editor starts with the Polish texts.
+    if (lang == Language::English)
+        state.editor.btnLanguageClick(lang);
 
     state.log.Log(StringTable::text(Pair::StartOfApplication, lang));
     link->port().setPort(ProgramSettings::portName(ProgramPaths::settingsFile()));
@@ -171,16 +174,12 @@ void TForm1::applyLanguage() {
     state.document.setLanguage(lang);
     link->setLanguage(lang);
     QtTranslations::apply(lang);
-    if (lang == Language::English)
-        state.editor.btnLanguageClick(lang);
 }
 
 void TForm1::setLanguage(Language language) {
     lang = language;
     findChild<QComboBox*>(QStringLiteral("cbLanguage"))->setCurrentIndex(lang == Language::English ? 1 : 0);
-    state.document.setLanguage(lang);
-    link->setLanguage(lang);
-    QtTranslations::apply(lang);
+    applyLanguage();
     state.editor.btnLanguageClick(lang);
     // The choice holds for this run even when it cannot be remembered; the log says so.
     if (!ProgramSettings::saveLanguage(ProgramPaths::settingsFile(), lang))

@@ -35,6 +35,7 @@ public:
 private:
     void buildWindow();
     void connectCommands();
+    // The texts outside the editor follow the language: messages, the link's log lines, Qt's own dialogs.
     void applyLanguage();
     void onClick(const char* name, const std::function<void()>& command);
     QAbstractButton* button(const char* name) const;
