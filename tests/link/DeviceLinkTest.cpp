@@ -143,43 +143,41 @@ struct CancellingPrompts : Prompts {
     QString chooseOpenFile(const QString&) override { return {}; }
 };
 
-TEST(DeviceCommands, DeletePasswordCancelledLeavesThePortAlone) {
+// The device commands on a port of that name, with an editor, a user and a person who answers Cancel.
+struct Commands {
+    explicit Commands(const QString& portName) { port.setPort(portName); }
+
     TComPort port;
-    port.setPort(QStringLiteral("/dev/zkprog-no-such-port"));
     RecordingUser user;
-    DeviceProtocol protocol(port, user);
+    DeviceProtocol protocol{port, user};
     EditorModel editor;
     ConfigImage image;
     CancellingPrompts prompts;
-    DeviceCommands commands(port, protocol, editor, image, user, prompts);
+    DeviceCommands commands{port, protocol, editor, image, user, prompts};
+};
 
-    EXPECT_EQ(commands.deletePassword().outcome, CommandOutcome::Cancelled);
-    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral(
-                                 "Pytanie: Ta opcja kasuje także konfigurację modułu - czy kontynuować ?")});
-    EXPECT_EQ(user.logged, QStringList{QStringLiteral("/dev/zkprog-no-such-port")});
-    EXPECT_FALSE(port.Connected());
+TEST(DeviceCommands, DeletePasswordCancelledLeavesThePortAlone) {
+    Commands c(QStringLiteral("/dev/zkprog-no-such-port"));
+    EXPECT_EQ(c.commands.deletePassword().outcome, CommandOutcome::Cancelled);
+    EXPECT_EQ(c.prompts.asked,
+              QStringList{
+                  QStringLiteral("Pytanie: Ta opcja kasuje także konfigurację modułu - czy kontynuować ?")});
+    EXPECT_EQ(c.user.logged, QStringList{QStringLiteral("/dev/zkprog-no-such-port")});
+    EXPECT_FALSE(c.port.Connected());
 }
 
 TEST(DeviceCommands, APortHeldElsewhereOrForbiddenGetsAHint) {
     PseudoTerminal line;
     LocalSerialDevice holder(line.path);
     holder.open(ComSettings());
-    TComPort port;
-    port.setPort(line.path);
-    RecordingUser user;
-    DeviceProtocol protocol(port, user);
-    EditorModel editor;
-    ConfigImage image;
-    CancellingPrompts prompts;
-    DeviceCommands commands(port, protocol, editor, image, user, prompts);
-
-    const CommandResult result = commands.reset();
+    Commands c(line.path);
+    const CommandResult result = c.commands.reset();
     EXPECT_EQ(result.outcome, CommandOutcome::PortFailed);
-    ASSERT_EQ(prompts.asked.size(), 1);
-    EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("Błąd otwarcia portu ") + line.path));
-    EXPECT_TRUE(prompts.asked[0].endsWith(
+    ASSERT_EQ(c.prompts.asked.size(), 1);
+    EXPECT_TRUE(c.prompts.asked[0].startsWith(QStringLiteral("Błąd otwarcia portu ") + line.path));
+    EXPECT_TRUE(c.prompts.asked[0].endsWith(
         QStringLiteral("jest zajęty przez inny program; zamknij go i spróbuj ponownie.")))
-        << prompts.asked[0].toStdString();
+        << c.prompts.asked[0].toStdString();
 
     // The group named is the one that owns the device.
     const EComPort forbidden(EComPort::OpenFailed, EACCES, QStringLiteral("Permission denied"),
