@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ProgramPaths {
 
@@ -12,6 +13,10 @@ QString programDirectory() {
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
+}
+
+QString programFile() {
+    return programDirectory() + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 QString settingsFile() {

@@ -7,6 +7,8 @@ namespace ProgramPaths {
 
 // The program directory with a trailing separator: $ZKPROG_HOME when set, else the executable's directory.
 QString programDirectory();
+// The running program's file: its name in the program directory (under $ZKPROG_HOME the same name there).
+QString programFile();
 // The settings file ZKPROG.INI in the program directory.
 QString settingsFile();
 // The event log file zkl.txt: $XDG_STATE_HOME/zkprog/ (by default ~/.local/state/zkprog/).
