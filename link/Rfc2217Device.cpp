@@ -28,6 +28,18 @@ Endpoint endpointOf(const QString& name) {
     return {url.host(), static_cast<quint16>(url.port())};
 }
 
+// The SET-CONTROL commands among raw com-port commands: the server answers each of them, if it answers any.
+qint64 controlCommandsIn(QByteArrayView raw) {
+    Decoder decoder;
+    QByteArray data;
+    std::vector<Command> commands;
+    decoder.feed(raw, data, commands);
+    return std::count_if(commands.begin(), commands.end(), [](const Command& command) {
+        return command.verb == SB && command.option == COM_PORT_OPTION && !command.payload.isEmpty() &&
+               static_cast<std::uint8_t>(command.payload[0]) == cpo::SET_CONTROL;
+    });
+}
+
 } // namespace
 
 bool Rfc2217Device::handles(const QString& name) {
@@ -62,6 +74,9 @@ void Rfc2217Device::open(const ComSettings& settings) {
     session = {};
     received.clear();
     lost.reset();
+    controlsSent = 0;
+    controlsAnswered = 0;
+    controlAnswersAwaited = true;
     applied = settings;
     phase = Phase::Opening;
     connectToServer(endpoint.host, endpoint.port);
@@ -73,8 +88,14 @@ void Rfc2217Device::open(const ComSettings& settings) {
                        QStringLiteral("%1 bits per second is no line speed").arg(settings.bitsPerSecond()));
     // Servers answer some of these and not others (ser2net with a pseudo-terminal behind it never answers
     // DTR, RTS or the modem-state mask): the answers are not awaited.
-    deliver(comPortSettings(settings), EComPort::SetStateFailed);
+    const QByteArray commands = comPortSettings(settings);
+    deliver(commands, EComPort::SetStateFailed);
+    controlsSent += controlCommandsIn(commands);
     // Bytes that came while the option was negotiated are announced as soon as the event loop runs.
+    announceReceivedLater();
+}
+
+void Rfc2217Device::announceReceivedLater() {
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -185,13 +206,51 @@ void Rfc2217Device::purge(bool input, bool output) {
 }
 
 void Rfc2217Device::setDtr(bool on) {
-    check(EComPort::EscapeFailed);
-    deliver(comPortCommand(cpo::SET_CONTROL, on ? cpo::DTR_ON : cpo::DTR_OFF), EComPort::EscapeFailed);
+    changeLine(on ? cpo::DTR_ON : cpo::DTR_OFF);
 }
 
 void Rfc2217Device::setRts(bool on) {
+    changeLine(on ? cpo::RTS_ON : cpo::RTS_OFF);
+}
+
+void Rfc2217Device::changeLine(std::uint8_t value) {
     check(EComPort::EscapeFailed);
-    deliver(comPortCommand(cpo::SET_CONTROL, on ? cpo::RTS_ON : cpo::RTS_OFF), EComPort::EscapeFailed);
+    deliver(comPortCommand(cpo::SET_CONTROL, value), EComPort::EscapeFailed);
+    ++controlsSent;
+    awaitControlAnswer();
+}
+
+void Rfc2217Device::awaitControlAnswer() {
+    if (!controlAnswersAwaited)
+        return;
+    // Until the server has answered one, answers that have already arrived decide whether it answers at
+    // all; they are read without waiting.
+    if (!session.acknowledgesControl()) {
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(0))
+            take();
+        if (!session.acknowledgesControl())
+            return;
+    }
+    const QDeadlineTimer deadline(controlAnswerMilliseconds);
+    while (controlsAnswered < controlsSent) {
+        if (deadline.hasExpired()) {
+            controlAnswersAwaited = false;
+            return;
+        }
+        if (socket.bytesAvailable() == 0 &&
+            !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                throw EComPort(EComPort::EscapeFailed, -1, endedReason());
+            continue;
+        }
+        const Taken taken = take();
+        // The line change is complete with the modem lines it brought; received data is announced by the
+        // event loop as always.
+        if (taken.modemLines)
+            emit modemLinesChanged();
+        if (taken.data)
+            announceReceivedLater();
+    }
 }
 
 ModemLines Rfc2217Device::modemLines() {
@@ -227,8 +286,17 @@ void Rfc2217Device::deliver(const QByteArray& raw, int code) {
 void Rfc2217Device::drain() {
     if (phase == Phase::Closed)
         return;
-    bool added = false;
-    bool modemLinesMoved = false;
+    const Taken taken = take();
+    if (phase != Phase::Open)
+        return;
+    if (taken.modemLines)
+        emit modemLinesChanged();
+    if (taken.data)
+        emit readyRead();
+}
+
+Rfc2217Device::Taken Rfc2217Device::take() {
+    Taken taken;
     while (socket.bytesAvailable() > 0 && received.size() < maxUnread) {
         // Decoded data is never longer than its encoding, so this keeps received within maxUnread.
         const Rfc2217ClientSession::Outcome outcome = session.feed(socket.read(maxUnread - received.size()));
@@ -238,15 +306,11 @@ void Rfc2217Device::drain() {
             socket.flush();
         }
         received += outcome.data;
-        added = added || !outcome.data.isEmpty();
-        modemLinesMoved = modemLinesMoved || outcome.modemLinesChanged;
+        controlsAnswered += outcome.controlAcknowledgements;
+        taken.data = taken.data || !outcome.data.isEmpty();
+        taken.modemLines = taken.modemLines || outcome.modemLinesChanged;
     }
-    if (phase != Phase::Open)
-        return;
-    if (modemLinesMoved)
-        emit modemLinesChanged();
-    if (added)
-        emit readyRead();
+    return taken;
 }
 
 void Rfc2217Device::drainLater() {

@@ -10,6 +10,13 @@
 // DTR and RTS, purging and DSR notifications travel as com-port commands; data passes in binary mode with
 // 255 doubled both ways. Every wait for the server is bounded: a server that does not take the option, or a
 // connection that drops, is an EComPort error, never a hang.
+//
+// A line change is synchronous where the server allows it: once the server has been seen to answer a
+// SET-CONTROL, setDtr and setRts return only after the answer to their own change has been read, and what
+// came before it has been taken in (a modem-state notice then has already updated the lines and announced
+// the change). A clocked link on the modem lines depends on this. A server that never answers (ser2net with
+// a pseudo-terminal behind it) is not waited for; one that stops answering is waited for once, up to
+// controlAnswerMilliseconds, and then no more.
 class Rfc2217Device : public SerialDevice {
     Q_OBJECT
 public:
@@ -17,6 +24,8 @@ public:
     // How long opening waits for the connection, and then for the server to accept the option.
     static constexpr int connectMilliseconds = 5000;
     static constexpr int negotiateMilliseconds = 3000;
+    // How long a line change waits for the server's answer before answers are no longer awaited.
+    static constexpr int controlAnswerMilliseconds = 1000;
 
     // Whether a port name names a network serial port.
     static bool handles(const QString& name);
@@ -53,9 +62,21 @@ private:
     // Puts raw bytes on the wire and waits, bounded by the write time-outs, until they have left this
     // program; throws code when they cannot.
     void deliver(const QByteArray& raw, int code);
+    // What one pass over the socket took in.
+    struct Taken {
+        bool data = false;
+        bool modemLines = false;
+    };
+    // Sends a SET-CONTROL line change and, from a server that answers them, awaits its answer.
+    void changeLine(std::uint8_t value);
+    void awaitControlAnswer();
     // Decodes what the socket holds: data into received, answers back to the server, the modem state.
+    Taken take();
+    // take(), then the signals for what it brought.
     void drain();
     void drainLater();
+    // readyRead once the event loop runs, if received data is still waiting then.
+    void announceReceivedLater();
     void connectionEnded();
     QString endedReason() const;
 
@@ -66,4 +87,8 @@ private:
     std::optional<EComPort> lost;
     Phase phase = Phase::Closed;
     ComSettings applied;
+    // SET-CONTROL commands sent and answers to them read since the opening.
+    qint64 controlsSent = 0;
+    qint64 controlsAnswered = 0;
+    bool controlAnswersAwaited = true;
 };

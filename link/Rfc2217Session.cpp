@@ -66,7 +66,7 @@ Rfc2217ClientSession::Outcome Rfc2217ClientSession::feed(QByteArrayView chunk) {
     decoder.feed(chunk, outcome.data, commands);
     for (const Command& command : commands) {
         if (command.verb == SB)
-            outcome.modemLinesChanged = subnegotiate(command) || outcome.modemLinesChanged;
+            outcome.modemLinesChanged = subnegotiate(command, outcome) || outcome.modemLinesChanged;
         else
             negotiate(command.verb, command.option, outcome.replies);
     }
@@ -107,12 +107,19 @@ void Rfc2217ClientSession::negotiate(std::uint8_t verb, std::uint8_t option, QBy
     }
 }
 
-bool Rfc2217ClientSession::subnegotiate(const Command& command) {
-    // Answers to the client's settings (command + 100) carry nothing this client needs; only the modem
-    // state is kept. Commands that are too short or unknown are ignored.
+bool Rfc2217ClientSession::subnegotiate(const Command& command, Outcome& outcome) {
+    // Of the answers to the client's settings (command + 100) only those to SET-CONTROL are counted, so
+    // that a line change can wait for its own; otherwise only the modem state is kept. Commands that are
+    // too short or unknown are ignored.
     if (command.option != COM_PORT_OPTION || command.payload.size() < 2)
         return false;
-    if (static_cast<std::uint8_t>(command.payload[0]) != cpo::NOTIFY_MODEMSTATE + cpo::serverOffset)
+    const auto answer = static_cast<std::uint8_t>(command.payload[0]);
+    if (answer == cpo::SET_CONTROL + cpo::serverOffset) {
+        controlAnswered = true;
+        ++outcome.controlAcknowledgements;
+        return false;
+    }
+    if (answer != cpo::NOTIFY_MODEMSTATE + cpo::serverOffset)
         return false;
     const std::uint8_t lines = static_cast<std::uint8_t>(command.payload[1]) &
                                (cpo::MODEM_CD | cpo::MODEM_RI | cpo::MODEM_DSR | cpo::MODEM_CTS);

@@ -22,6 +22,7 @@ public:
         QByteArray data;    // serial data, undoubled
         QByteArray replies; // negotiation answers to send back at once
         bool modemLinesChanged = false;
+        int controlAcknowledgements = 0; // SET-CONTROL answers (105) among the commands
     };
 
     // The client's opening: WILL COM-PORT-OPTION, WILL BINARY, DO BINARY. Sent before anything from the
@@ -31,10 +32,13 @@ public:
 
     ComPortOption comPortOption() const { return comPort; }
     ModemLines modemLines() const;
+    // Whether the server has answered a SET-CONTROL: a server that does is trusted to answer each one.
+    bool acknowledgesControl() const { return controlAnswered; }
 
 private:
     void negotiate(std::uint8_t verb, std::uint8_t option, QByteArray& replies);
-    bool subnegotiate(const telnet::Command& command);
+    // Takes a com-port answer of the server; true when it changed the modem lines.
+    bool subnegotiate(const telnet::Command& command, Outcome& outcome);
     // Says verb about the option unless that is what was last said about it.
     void sayOurs(std::uint8_t verb, std::uint8_t option, QByteArray& out);
     void sayTheirs(std::uint8_t verb, std::uint8_t option, QByteArray& out);
@@ -45,6 +49,7 @@ private:
     std::array<std::uint8_t, 256> theirs{};
     ComPortOption comPort = ComPortOption::Pending;
     std::uint8_t modemState = 0;
+    bool controlAnswered = false;
 };
 
 // The com-port commands that put the settings on the line: speed, framing, flow control, DTR and RTS as
