@@ -8,6 +8,8 @@ constexpr int startMilliseconds = 10000;
 constexpr int dumpMilliseconds = 10000;
 constexpr int endMilliseconds = 5000;
 constexpr int dumpLineCount = 33;
+// What the service link prints between dumps.
+const QString reportPrefix = QStringLiteral("spi: ");
 
 // The next line of the process's standard output, without its newline; false when none came in time.
 bool readLine(QProcess& process, const QDeadlineTimer& deadline, QString& line) {
@@ -49,7 +51,25 @@ QStringList ModuleSim::dump() {
         return lines;
     const QDeadlineTimer deadline(dumpMilliseconds);
     QString line;
-    while (lines.size() < dumpLineCount && readLine(process, deadline, line))
-        lines << line;
+    while (lines.size() < dumpLineCount && readLine(process, deadline, line)) {
+        if (line.startsWith(reportPrefix))
+            otherLines << line;
+        else
+            lines << line;
+    }
     return lines;
+}
+
+QStringList ModuleSim::reports() {
+    collect();
+    return otherLines;
+}
+
+void ModuleSim::quit() {
+    process.write("quit\n");
+}
+
+void ModuleSim::collect() {
+    while (process.canReadLine())
+        otherLines << QString::fromUtf8(process.readLine()).chopped(1);
 }

@@ -19,8 +19,17 @@ public:
     const QString& port() const { return url; }
     // The 33 lines of the hex dump of what the module holds now.
     QStringList dump();
+    // The lines printed on standard output since the port name that are not part of a dump (such as the
+    // service link's "spi: " lines), as far as they have arrived.
+    QStringList reports();
+    // Ends the simulator as its "quit" command does.
+    void quit();
 
 private:
+    // Takes the lines that have arrived, without waiting.
+    void collect();
+
     QProcess process;
     QString url;
+    QStringList otherLines;
 };

@@ -21,7 +21,19 @@ const char* const description =
     "After RTS is raised and dropped the module boots and announces itself with four bytes (platform,\n"
     "firmware, configuration byte, password state), then awaits the unlock command and streams its 510\n"
     "configuration bytes. Stream offsets K run from 0 to 509. The line runs at 57600 bit/s: data at another\n"
-    "speed is noise to the module, and its own output arrives as random bytes.";
+    "speed is noise to the module, and its own output arrives as random bytes.\n"
+    "\n"
+    "With --spi the line carries the service console's clocked link instead: DTR is the clock, RTS the PC's\n"
+    "data and DSR the module's, both inverted (line on = 0), most significant bit first, 8 clock edges a\n"
+    "byte framed from the connection on; the module sends 0x02 while it has nothing to say. The serial\n"
+    "protocol (announcement, stream, status lines) is off. Commands: 0x82 c a typed character (CR ends the\n"
+    "line, CTRL+Z a message), 0x83 LED characters, 0x84 states, 0x8A/0x8B listening on/off, 0x8C service\n"
+    "mode, 0x8D EEPROM pointer to 0, 0x8E b store b at the pointer (dump shows the EEPROM). Each complete\n"
+    "command is printed as \"spi: \" and its bytes in hexadecimal. Answers, each line ended by CR:\n"
+    "  a typed line    echoed, then: AT -> OK; ATI -> zkmodule-sim SPI, OK; AT+CSQ -> +CSQ: 23,0, OK;\n"
+    "                  AT+CMGS=... -> > (message lines are answered > until CTRL+Z -> +CMGS: N, OK);\n"
+    "                  anything else -> ERROR (an empty line: nothing; CTRL+Z outside a message: ERROR)\n"
+    "  0x84 IN:0000000000 OUT:00   0x8A GSM LISTENING ON   0x8B GSM LISTENING OFF   0x8C SERVICE MODE";
 
 struct Range {
     qint64 low;
@@ -33,6 +45,7 @@ constexpr Range offsetRange{0, ConfigImage::moduleSize - 1};
 constexpr Range millisecondRange{0, 3'600'000};
 constexpr Range countRange{0, 1'000'000};
 constexpr Range seedRange{0, 0xFFFF'FFFFLL};
+constexpr Range skewRange{0, 7};
 
 class Checker {
 public:
@@ -162,6 +175,13 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
             QStringLiteral("After each boot send N random bytes in chunks of up to 64 bytes 1 ms apart; the "
                            "announcement follows 600 ms after them."),
             QStringLiteral("N")),
+        Option(QStringLiteral("spi"),
+               QStringLiteral("Serve the service console's clocked link on the modem lines (see above).")),
+        Option(
+            QStringLiteral("spi-skew"),
+            QStringLiteral("With --spi: start the module's byte framing N clock edges late (0 to 7, default "
+                           "0)."),
+            QStringLiteral("N")),
         Option(QStringLiteral("silent"),
                QStringLiteral(
                    "The module is switched off: it never sends or answers anything, and DSR is off.")),
@@ -202,7 +222,8 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
         check.number(QStringLiteral("drop-at"), offsetRange, module.dropAt) &&
         check.number(QStringLiteral("reply-delay"), millisecondRange, module.replyDelayMs) &&
         check.number(QStringLiteral("status-every"), millisecondRange, module.statusEveryMs) &&
-        check.number(QStringLiteral("noise"), countRange, module.noiseBytes);
+        check.number(QStringLiteral("noise"), countRange, module.noiseBytes) &&
+        check.number(QStringLiteral("spi-skew"), skewRange, options.spiSkew);
     if (!numbersOk)
         return ParseOutcome::Error;
 
@@ -211,5 +232,12 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
     module.unlockReply = !parser.isSet(QStringLiteral("no-unlock-reply"));
     module.garbage = parser.isSet(QStringLiteral("garbage"));
     module.silent = parser.isSet(QStringLiteral("silent"));
+    options.spi = parser.isSet(QStringLiteral("spi"));
+    if (parser.isSet(QStringLiteral("spi-skew")) && !options.spi) {
+        message = QStringLiteral("--spi-skew needs --spi");
+        return ParseOutcome::Error;
+    }
+    if (options.spi)
+        module.statusEveryMs = 0;
     return ParseOutcome::Run;
 }

@@ -21,6 +21,11 @@ struct SimOptions {
     std::optional<quint32> randomSeed;
 
     ModuleSettings module;
+
+    // The clocked service link on the modem lines instead of the serial protocol; its framing starts this
+    // many clock edges late.
+    bool spi = false;
+    int spiSkew = 0;
 };
 
 enum class ParseOutcome { Run, Help, Error };

@@ -9,6 +9,8 @@ namespace {
 const QByteArray signature = QByteArrayLiteral("zkmodule-sim");
 // Line noise is not reproducible on a real line; here it is, so runs repeat themselves.
 constexpr quint32 noiseSeed = 0x4E015E;
+// The change bit of a modem-state notice for DSR.
+constexpr std::uint8_t dsrChanged = 0x02;
 
 bool clientMayPerform(std::uint8_t option) {
     return option == BINARY || option == COM_PORT_OPTION;
@@ -185,6 +187,7 @@ void Rfc2217ServerSession::takeComPortCommand(const QByteArray& payload) {
     case cpo::SET_MODEMSTATE_MASK:
         if (value.size() != 1)
             return malformed();
+        modemStateMask = byte;
         answer(command, value);
         // The client hears at once of the modem lines its mask lets through.
         write(telnet::comPortCommand(static_cast<std::uint8_t>(cpo::NOTIFY_MODEMSTATE + cpo::serverOffset),
@@ -215,6 +218,10 @@ void Rfc2217ServerSession::setControl(std::uint8_t command, std::uint8_t value) 
         break;
     case cpo::DTR_ON:
     case cpo::DTR_OFF:
+        if (value == cpo::DTR_ON && !dtr) {
+            dtr = true;
+            emit dtrRaised();
+        }
         dtr = value == cpo::DTR_ON;
         break;
     case askRts:
@@ -232,6 +239,17 @@ void Rfc2217ServerSession::setControl(std::uint8_t command, std::uint8_t value) 
         rts = value == cpo::RTS_ON;
         emit rtsChanged(rts);
     }
+}
+
+void Rfc2217ServerSession::setDsr(bool on) {
+    const auto now =
+        static_cast<std::uint8_t>(on ? modemState | cpo::MODEM_DSR : modemState & ~cpo::MODEM_DSR);
+    if (now == modemState)
+        return;
+    modemState = now;
+    if (modemStateMask & cpo::MODEM_DSR)
+        write(telnet::comPortCommand(static_cast<std::uint8_t>(cpo::NOTIFY_MODEMSTATE + cpo::serverOffset),
+                                     static_cast<std::uint8_t>((modemState & modemStateMask) | dsrChanged)));
 }
 
 void Rfc2217ServerSession::answer(std::uint8_t command, QByteArrayView value) {

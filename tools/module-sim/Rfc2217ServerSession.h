@@ -25,6 +25,9 @@ public:
     Rfc2217ServerSession(QTcpSocket* socket, std::uint8_t modemState, QObject* parent = nullptr);
 
     bool rtsRaised() const { return rts; }
+    // The module puts DSR on or off; the client hears of it at once when its modem-state mask lets DSR
+    // through.
+    void setDsr(bool on);
     // Module output onto the line: one write, flushed at once.
     void sendData(const QByteArray& bytes);
     // Ends the connection; nothing more is taken from it.
@@ -33,6 +36,9 @@ public:
 signals:
     void dataReceived(const QByteArray& data);
     void rtsChanged(bool raised);
+    // DTR went from off to on. Emitted before the SET-CONTROL is answered, so that what a handler sends
+    // (a modem-state notice) reaches the client ahead of the answer.
+    void dtrRaised();
     // The client closed the connection or it broke.
     void closed();
 
@@ -61,6 +67,8 @@ private:
     std::uint8_t flowControl = telnet::cpo::NO_FLOW_CONTROL;
     bool dtr = false;
     bool rts = false;
-    const std::uint8_t modemState;
+    std::uint8_t modemState;
+    // The modem lines the client wants to hear of (all until it says otherwise).
+    std::uint8_t modemStateMask = 0xFF;
     QRandomGenerator random;
 };

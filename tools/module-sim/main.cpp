@@ -4,6 +4,7 @@
 #include "Module.h"
 #include "Options.h"
 #include "Rfc2217Server.h"
+#include "SpiModule.h"
 #include "StdinLines.h"
 
 #include "common/StopSignals.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -56,7 +58,10 @@ int main(int argc, char* argv[]) {
     }
 
     Module module(options.module, *held);
-    Rfc2217Server server(module);
+    std::optional<SpiModule> spi;
+    if (options.spi)
+        spi.emplace(*held, options.spiSkew);
+    Rfc2217Server server(module, spi ? &*spi : nullptr);
     if (!server.listen(options.listenAddress, options.listenPort, message)) {
         console::error(QStringLiteral("cannot listen on %1:%2: %3")
                            .arg(options.listenHost)
@@ -69,7 +74,7 @@ int main(int argc, char* argv[]) {
     StdinLines commands;
     QObject::connect(&commands, &StdinLines::line, &app, [&](const QString& line) {
         if (line == QLatin1String("dump")) {
-            for (const QString& dumpLine : dumpLines(module.held()))
+            for (const QString& dumpLine : dumpLines(spi ? spi->eeprom() : module.held()))
                 console::out(dumpLine);
         } else if (line == QLatin1String("quit")) {
             QCoreApplication::quit();
