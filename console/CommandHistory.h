@@ -11,7 +11,8 @@ public:
 
     // Reads the entries from the file; missing keys and a missing file give empty entries.
     void load(const QString& path);
-    // Writes all entries, empty ones included; false (with the system's reason) when the file cannot be written.
+    // Writes all entries, empty ones included; false (with the system's reason) when the file cannot be
+    // written.
     bool save(const QString& path, QString* error = nullptr) const;
 
     // A new line becomes entry 1; the others move down one and entry 250 is lost.

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
+
 class ConfigImage;
 class Prompts;
 
@@ -22,7 +24,8 @@ public:
 
     // image: the program's configuration image, which "Zapisz EEP" sends as it is in memory. historyFile: the
     // history's file (temp.txt in the program directory), read here. prompts: shows the open failure.
-    ServiceConsole(ConfigImage& image, const QString& historyFile, Prompts& prompts, QObject* parent = nullptr);
+    ServiceConsole(ConfigImage& image, const QString& historyFile, Prompts& prompts,
+                   QObject* parent = nullptr);
 
     // The console's own port object (ComPort1): 9600 8N1, no flow control, DTR and RTS control disabled.
     TComPort& port() { return ComPort1; }
@@ -39,8 +42,9 @@ public:
     void historyUp();
     void historyDown();
     const CommandHistory& history() const { return lines; }
-    // Writes the 250 entries to the history file (the window is closed).
-    void saveHistory();
+    // Writes the 250 entries to the history file (the window is closed); false with the system's reason when
+    // the file cannot be written.
+    bool saveHistory(QString* error = nullptr);
 
     // The buttons; each replaces the pending command, except ctrlZ (appends) and writeEeprom (paced).
     void readStates();      // "Czytaj stany": 0x84
@@ -77,4 +81,38 @@ signals:
     void inputReturned();
     // A status panel, or whether the link runs, changed.
     void statusChanged();
+
+private:
+    // Opens the port and runs the clocked link until the running flag is cleared.
+    void SPI(const QString& portName);
+    // One byte out on RTS and one in from DSR, clocked by DTR, most significant bit first.
+    std::uint8_t exchangeByte(std::uint8_t out);
+    // The byte to send next from the pending command.
+    std::uint8_t nextByte();
+    void received(std::uint8_t byte);
+    void keepInStep(std::uint8_t byte);
+    // A new pending command from the first byte; the input line shows "Wysyłanie..." until it has gone out.
+    void queue(const QByteArray& command);
+    void showSending(const QString& text);
+    void giveInputBack();
+    void setPanel(int index, const QString& text);
+    void closePortQuietly();
+    void SPITimerTimer();
+
+    ConfigImage& image;
+    const QString historyFile;
+    Prompts& prompts;
+    TComPort ComPort1;
+    CommandHistory lines;
+    QString input;
+    bool inputOpen = true;
+    QByteArray pending;
+    int nextIndex = 1;
+    QByteArray replyLine;
+    bool runningFlag = false;
+    std::uint8_t syncCounter = 0;
+    bool dsrFlag = false;
+    int eepromIndex = 0;
+    QTimer SPITimer;
+    QString panels[statusPanels];
 };

@@ -1,0 +1,296 @@
+#include "console/ServiceConsole.h"
+
+#include "common/Cp1250.h"
+#include "common/Prompts.h"
+#include "config/ConfigImage.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr std::uint8_t typedCharacter = 0x82;
+constexpr std::uint8_t ledCommand = 0x83;
+constexpr std::uint8_t readStatesCommand = 0x84;
+constexpr std::uint8_t listeningOnCommand = 0x8A;
+constexpr std::uint8_t listeningOffCommand = 0x8B;
+constexpr std::uint8_t serviceModeCommand = 0x8C;
+constexpr std::uint8_t resetPointerCommand = 0x8D;
+constexpr std::uint8_t eepromByteCommand = 0x8E;
+constexpr std::uint8_t idleByte = 0x00;
+constexpr std::uint8_t inStepByte = 0x02;
+constexpr std::uint8_t carriageReturn = 0x0D;
+constexpr std::uint8_t lineFeed = 0x0A;
+constexpr std::uint8_t ctrlZByte = 0x1A;
+constexpr std::uint8_t firstShown = 9;
+constexpr std::uint8_t lastShown = 127;
+// The bytes of 0x02 in a row after which the link is in step.
+constexpr std::uint8_t inStepCount = 5;
+constexpr std::uint8_t eepromMarker = 0x99;
+constexpr int eepromBytes = 495;
+constexpr int spiTimerMilliseconds = 50;
+constexpr auto clockWait = std::chrono::milliseconds(1);
+
+enum Panel { portPanel, linkPanel, remainingPanel, listeningPanel = 4 };
+
+const QString sendingText = QStringLiteral("Wysyłanie...");
+
+QByteArray bytes(std::initializer_list<std::uint8_t> values) {
+    QByteArray out;
+    for (const std::uint8_t value : values)
+        out += static_cast<char>(value);
+    return out;
+}
+
+void processEvents() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+ServiceConsole::ServiceConsole(ConfigImage& image, const QString& historyFile, Prompts& prompts,
+                               QObject* parent)
+    : QObject(parent), image(image), historyFile(historyFile), prompts(prompts) {
+    // The console's port keeps its defaults: 9600 8N1, no flow control, DTR and RTS off, every event.
+    connect(&ComPort1, &TComPort::DSRChange, this, [this](bool on) { dsrFlag = on; });
+    SPITimer.setInterval(spiTimerMilliseconds);
+    connect(&SPITimer, &QTimer::timeout, this, &ServiceConsole::SPITimerTimer);
+    lines.load(historyFile);
+}
+
+void ServiceConsole::setInputText(const QString& text) {
+    if (text == input)
+        return;
+    input = text;
+    emit inputChanged();
+}
+
+void ServiceConsole::enterLine() {
+    lines.resetCursor();
+    const QString line = input;
+    emit consoleLine(QStringLiteral("Cmd> ") + line);
+    if (!line.isEmpty())
+        lines.add(line);
+    QByteArray command;
+    for (const char c : cp1250::encode(line)) {
+        command += static_cast<char>(typedCharacter);
+        command += c;
+    }
+    queue(command + bytes({typedCharacter, carriageReturn}));
+}
+
+void ServiceConsole::historyUp() {
+    setInputText(lines.up());
+}
+
+void ServiceConsole::historyDown() {
+    setInputText(lines.down());
+}
+
+bool ServiceConsole::saveHistory(QString* error) {
+    return lines.save(historyFile, error);
+}
+
+void ServiceConsole::readStates() {
+    emit consoleLine(QStringLiteral("Exe> ?Read params"));
+    queue(bytes({readStatesCommand}));
+}
+
+void ServiceConsole::setLeds() {
+    const QString line = input;
+    emit consoleLine(QStringLiteral("Exe> Led: ") + line);
+    queue(bytes({ledCommand}) + cp1250::encode(line));
+}
+
+void ServiceConsole::ctrlZ() {
+    // Behind a command that is still going out; alone, from its first byte.
+    if (pending.isEmpty())
+        nextIndex = 1;
+    pending += bytes({typedCharacter, ctrlZByte});
+    showSending(sendingText);
+}
+
+void ServiceConsole::listeningOn() {
+    emit consoleLine(QStringLiteral("Exe> GSMlisteningON"));
+    setPanel(listeningPanel, QStringLiteral("GSM listening"));
+    queue(bytes({listeningOnCommand}));
+}
+
+void ServiceConsole::listeningOff() {
+    emit consoleLine(QStringLiteral("Exe> GSMlisteningOFF"));
+    setPanel(listeningPanel, QStringLiteral("!GSM listening"));
+    queue(bytes({listeningOffCommand}));
+}
+
+void ServiceConsole::serviceMode() {
+    emit consoleLine(QStringLiteral("Exe> Enter service mode"));
+    queue(bytes({serviceModeCommand}));
+}
+
+void ServiceConsole::resetEepPointer() {
+    emit consoleLine(QStringLiteral("Exe> Reset EEP PTR"));
+    queue(bytes({resetPointerCommand}));
+}
+
+void ServiceConsole::writeEeprom() {
+    image[0] = eepromMarker;
+    eepromIndex = 1;
+    SPITimer.start();
+}
+
+// Image offsets 0 to 494 go out one command each, the next one queued once the last has gone.
+void ServiceConsole::SPITimerTimer() {
+    if (pending.isEmpty()) {
+        pending = bytes({eepromByteCommand, image[eepromIndex - 1]});
+        nextIndex = 1;
+        showSending(QStringLiteral("Wysyłanie ") + QString::number(eepromIndex));
+        ++eepromIndex;
+    }
+    if (eepromIndex > eepromBytes) {
+        SPITimer.stop();
+        emit consoleLine(QStringLiteral("Info> Finished"));
+    }
+}
+
+void ServiceConsole::queue(const QByteArray& command) {
+    pending = command;
+    nextIndex = 1;
+    showSending(sendingText);
+}
+
+void ServiceConsole::showSending(const QString& text) {
+    input = text;
+    inputOpen = false;
+    emit inputChanged();
+}
+
+void ServiceConsole::giveInputBack() {
+    input.clear();
+    inputOpen = true;
+    emit inputChanged();
+    emit inputReturned();
+}
+
+void ServiceConsole::start(const QString& portName) {
+    if (runningFlag)
+        return;
+    runningFlag = true;
+    emit statusChanged();
+    try {
+        SPI(portName);
+    } catch (const EComPort&) {
+        closePortQuietly();
+        runningFlag = false;
+        setPanel(linkPanel, QStringLiteral("Off"));
+        emit statusChanged();
+        throw;
+    }
+    runningFlag = false;
+    setPanel(linkPanel, QStringLiteral("Off"));
+    emit statusChanged();
+}
+
+void ServiceConsole::stop() {
+    runningFlag = false;
+}
+
+void ServiceConsole::SPI(const QString& portName) {
+    try {
+        ComPort1.setPort(portName);
+        ComPort1.Open();
+        ComPort1.SetDtrLine(false);
+    } catch (const EComPort&) {
+        // A port that opened but refused DTR is not left open behind the message.
+        closePortQuietly();
+        prompts.tell(QString(), QStringLiteral("Błąd otwarcia portu ") + portName, Prompts::Icon::None);
+        runningFlag = false;
+        return;
+    }
+    syncCounter = inStepCount;
+    setPanel(portPanel, QStringLiteral("SPI/") + portName);
+    while (runningFlag) {
+        const std::uint8_t out = nextByte();
+        setPanel(remainingPanel, QString::number(std::max<qsizetype>(0, pending.size() - (nextIndex - 1))));
+        processEvents();
+        const std::uint8_t in = exchangeByte(out);
+        std::this_thread::sleep_for(clockWait);
+        if (syncCounter == 0)
+            received(in);
+        else
+            keepInStep(in);
+        setPanel(linkPanel, syncCounter == 0 ? QStringLiteral("ON") : QStringLiteral("ERR:sync"));
+    }
+    closePortQuietly();
+}
+
+std::uint8_t ServiceConsole::nextByte() {
+    if (pending.isEmpty()) {
+        nextIndex = 1;
+        return idleByte;
+    }
+    if (nextIndex <= pending.size())
+        return static_cast<std::uint8_t>(pending[nextIndex++ - 1]);
+    pending.clear();
+    giveInputBack();
+    return idleByte;
+}
+
+std::uint8_t ServiceConsole::exchangeByte(std::uint8_t out) {
+    std::uint8_t in = 0;
+    for (int bit = 7; bit >= 0; --bit) {
+        // Both data lines are inverted: a line that is on carries 0.
+        ComPort1.SetRtsLine(((out >> bit) & 1) == 0);
+        ComPort1.SetDtrLine(true);
+        std::this_thread::sleep_for(clockWait);
+        processEvents();
+        in = static_cast<std::uint8_t>((in << 1) | (dsrFlag ? 0 : 1));
+        ComPort1.SetDtrLine(false);
+        processEvents();
+    }
+    return in;
+}
+
+void ServiceConsole::received(std::uint8_t byte) {
+    if (byte < firstShown || byte > lastShown || byte == lineFeed)
+        return;
+    if (byte == carriageReturn) {
+        emit consoleLine(QStringLiteral("Ans> ") + cp1250::decode(replyLine));
+        replyLine.clear();
+        return;
+    }
+    replyLine += static_cast<char>(byte);
+}
+
+// Out of step, every byte but 0x02 costs one more clock edge, which moves the framing by one bit, and the
+// count of 0x02 bytes starts again.
+void ServiceConsole::keepInStep(std::uint8_t byte) {
+    if (byte == inStepByte) {
+        --syncCounter;
+        return;
+    }
+    ComPort1.SetDtrLine(true);
+    std::this_thread::sleep_for(clockWait);
+    ComPort1.SetDtrLine(false);
+    syncCounter = inStepCount;
+}
+
+void ServiceConsole::setPanel(int index, const QString& text) {
+    if (panels[index] == text)
+        return;
+    panels[index] = text;
+    emit statusChanged();
+}
+
+QString ServiceConsole::panelText(int index) const {
+    return index >= 0 && index < statusPanels ? panels[index] : QString();
+}
+
+void ServiceConsole::closePortQuietly() {
+    try {
+        ComPort1.Close();
+    } catch (const EComPort&) {
+        // Closing at the end never reports an error: the link is over either way.
+    }
+}
