@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class FtpClient;
 class Prompts;
 class UpdateLog;
 
@@ -43,6 +44,12 @@ public:
     bool exchangeFiles();
 
 private:
+    QString downloadsDirectory() const;
+    // Sizes, downloads, checks and swaps in the program file; a failure is a line of the log.
+    void downloadAndExchange(FtpClient& ftp, const QString& sha256);
+    // The progress line in place of the last line: "BYTES z TOTAL [ PERCENT% ]".
+    void showProgress(qint64 bytes);
+
     UpdateSettings settings;
     UpdatePaths paths;
     UpdateLog& log;
@@ -56,6 +63,6 @@ struct UpdateCheck {
     Outcome outcome = Outcome::Failed;
 };
 // Fetches the version file (into memory) and writes the same lines as the run: "Lokalna wersja : 1.6",
-// "Wersja w internecie : ", "Data : ", "Info : ", then "Masz najnowszą wersję oprogramowania" or "Możesz pobrać
-// nowszą wersję programu"; a failure writes "Błąd połączenia z serwerem".
+// "Wersja w internecie : ", "Data : ", "Info : ", then "Masz najnowszą wersję oprogramowania" or "Możesz
+// pobrać nowszą wersję programu"; a failure writes "Błąd połączenia z serwerem".
 UpdateCheck checkForUpdate(const UpdateSettings& settings, UpdateLog& log);

@@ -1,0 +1,191 @@
+#include "update/FtpClient.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace {
+
+constexpr long connectMilliseconds = 5000;
+// A transfer that moves less than a byte a second for half a minute has stalled; so has a server that
+// leaves a command unanswered as long.
+constexpr long stalledBytesPerSecond = 1;
+constexpr long stalledSeconds = 30;
+
+bool initialiseCurl() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return initialised;
+}
+
+} // namespace
+
+// Where the bytes of a transfer go: a file, a buffer, or nowhere (a size query).
+struct FtpClient::Sink {
+    QIODevice* device = nullptr;
+    qint64 bytes = 0;
+    bool writeFailed = false;
+};
+
+struct FtpClient::Callbacks {
+    static size_t write(char* data, size_t size, size_t count, void* userData) {
+        auto* sink = static_cast<Sink*>(userData);
+        const auto length = static_cast<qint64>(size * count);
+        if (sink->device && sink->device->write(data, length) != length) {
+            sink->writeFailed = true;
+            return 0;
+        }
+        sink->bytes += length;
+        return size * count;
+    }
+
+    static int progress(void* userData, curl_off_t, curl_off_t downloadNow, curl_off_t, curl_off_t) {
+        auto* client = static_cast<FtpClient*>(userData);
+        if (client->reportingWork && downloadNow != client->lastWork && client->onWork) {
+            client->lastWork = downloadNow;
+            client->onWork(downloadNow);
+        }
+        // The transfer blocks the thread; a window stays serviced from here.
+        QCoreApplication::processEvents();
+        return 0;
+    }
+
+    // Watches the control connection's replies: 234 is the server's yes to AUTH TLS.
+    static int debug(CURL*, curl_infotype type, char* data, size_t size, void* userData) {
+        if (type == CURLINFO_HEADER_IN && size >= 3 && QByteArray(data, 3) == "234")
+            static_cast<FtpClient*>(userData)->tlsAccepted = true;
+        return 0;
+    }
+};
+
+FtpClient::FtpClient(UpdateSettings settings) : settings(std::move(settings)) {}
+
+FtpClient::~FtpClient() {
+    closeSession();
+}
+
+void FtpClient::notify(const QString& status) const {
+    if (onStatus)
+        onStatus(status);
+}
+
+void FtpClient::connect() {
+    closeSession();
+    if (!initialiseCurl() || !(handle = curl_easy_init()))
+        throw FtpError(QStringLiteral("The FTP client could not be set up."));
+    notify(QStringLiteral("Connecting to %1:%2.").arg(settings.host).arg(settings.port));
+
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText.data());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_USERNAME, settings.user.toUtf8().constData());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMilliseconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stalledSeconds);
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, stalledSeconds);
+    // AUTH TLS goes before USER and PASS. With "try" a server that does not offer TLS is spoken to in clear,
+    // but one that offers it and then fails the handshake (or shows a certificate nobody vouches for) ends
+    // the session: there is no falling back to clear text.
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, settings.tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, CURLFTPAUTH_TLS);
+    if (!settings.caFile.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.toUtf8().constData());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Callbacks::write);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &Callbacks::debug);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+
+    // Asking for nothing in the log-in directory connects and logs in.
+    perform(QString(), false, nullptr);
+    notify(QStringLiteral("Connected."));
+    if (tlsAccepted)
+        notify(QStringLiteral("TLS secured."));
+}
+
+bool FtpClient::connected() const {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    return handle && curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+           socket != CURL_SOCKET_BAD;
+}
+
+void FtpClient::setTransferType(TransferType type) {
+    transferType = type;
+}
+
+qint64 FtpClient::size(const QString& remotePath) {
+    perform(remotePath, false, nullptr);
+    curl_off_t length = -1;
+    curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length < 0)
+        throw FtpError(QStringLiteral("The server did not tell the size of %1.").arg(remotePath));
+    return length;
+}
+
+qint64 FtpClient::get(const QString& remotePath, const QString& localFile) {
+    QSaveFile file(localFile);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localFile, file.errorString()));
+    Sink sink{&file};
+    perform(remotePath, true, &sink);
+    if (!file.commit())
+        throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localFile, file.errorString()));
+    return sink.bytes;
+}
+
+QByteArray FtpClient::get(const QString& remotePath) {
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    Sink sink{&buffer};
+    perform(remotePath, true, &sink);
+    return content;
+}
+
+void FtpClient::disconnect() {
+    notify(QStringLiteral("Disconnecting."));
+    closeSession();
+    notify(QStringLiteral("Disconnected."));
+}
+
+void FtpClient::closeSession() {
+    if (handle)
+        curl_easy_cleanup(handle); // says QUIT on the open control connection
+    handle = nullptr;
+    tlsAccepted = false;
+}
+
+QByteArray FtpClient::urlOf(const QString& remotePath) const {
+    QString host = settings.host;
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    QByteArray url = "ftp://" + host.toUtf8() + ':' + QByteArray::number(settings.port) + '/';
+    QByteArrayList segments;
+    for (const QString& segment : remotePath.split(QLatin1Char('/')))
+        segments << QUrl::toPercentEncoding(segment);
+    return url + segments.join('/');
+}
+
+void FtpClient::perform(const QString& remotePath, bool bodyWanted, Sink* sink) {
+    if (!handle)
+        throw FtpError(QStringLiteral("Not connected."));
+    Sink discard;
+    curl_easy_setopt(handle, CURLOPT_URL, urlOf(remotePath).constData());
+    curl_easy_setopt(handle, CURLOPT_NOBODY, bodyWanted ? 0L : 1L);
+    curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, transferType == TransferType::Text ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink ? sink : &discard);
+    errorText[0] = '\0';
+    reportingWork = bodyWanted;
+    lastWork = -1;
+    const CURLcode result = curl_easy_perform(handle);
+    reportingWork = false;
+    if (result == CURLE_OK)
+        return;
+    if (sink && sink->writeFailed)
+        throw FtpError(sink->device->errorString());
+    throw FtpError(QString::fromUtf8(errorText[0] ? errorText.data() : curl_easy_strerror(result)));
+}

@@ -1,0 +1,23 @@
+#include "update/UpdateSettings.h"
+
+#include "files/IniFile.h"
+
+const QString UpdateSettings::defaultHost = QStringLiteral("ftp.ravikel.example");
+
+UpdateSettings UpdateSettings::load(const QString& iniFile) {
+    UpdateSettings settings;
+    const IniFile ini = IniFile::load(iniFile).value_or(IniFile());
+    const QString section = QStringLiteral("UPDATE");
+    settings.host = ini.readString(section, QStringLiteral("host"), settings.host);
+    bool isNumber = false;
+    const int port = ini.readString(section, QStringLiteral("port"), QString()).trimmed().toInt(&isNumber);
+    if (isNumber)
+        settings.port = port;
+    settings.user = ini.readString(section, QStringLiteral("user"), settings.user);
+    settings.password = ini.readString(section, QStringLiteral("password"), settings.password);
+    settings.tlsRequired = ini.readString(section, QStringLiteral("tls"), QString())
+                               .trimmed()
+                               .compare(QLatin1String("required"), Qt::CaseInsensitive) == 0;
+    settings.caFile = ini.readString(section, QStringLiteral("cafile"), settings.caFile);
+    return settings;
+}
