@@ -1,0 +1,102 @@
+// The swap of the program file for the downloaded one, and where a program may swap itself at all.
+#include "update/FileExchange.h"
+#include "tests/update/UpdateFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+TEST(FileExchange, BackupNameChangesTheExtensionOfTheFileName) {
+    const struct {
+        const char* path;
+        const char* backup;
+    } cases[] = {
+        {"/opt/zk/ZK PROG 1.9", "/opt/zk/ZK PROG 1.old"},
+        {"/opt/zk/zkprog", "/opt/zk/zkprog.old"},
+        {"/opt/zk.1/zkprog", "/opt/zk.1/zkprog.old"},
+        {"/opt/zk/zkprog.tar.gz", "/opt/zk/zkprog.tar.old"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backupFileOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.backup)) << c.path;
+}
+
+TEST(FileExchange, InstalledBySystem) {
+    QTemporaryDir own;
+    EXPECT_FALSE(installedBySystem(own.filePath(QStringLiteral("zkprog"))));
+    EXPECT_TRUE(installedBySystem(QStringLiteral("/usr/bin/zkprog")));
+    EXPECT_TRUE(installedBySystem(QStringLiteral("/usr/lib/zkprog/zkprog")));
+    EXPECT_TRUE(installedBySystem(QStringLiteral("/nonexistent-zkprog-dir/zkprog")));
+    EXPECT_TRUE(installedBySystem(own.filePath(QStringLiteral("missing/zkprog"))));
+    // A copy of its own under /usr/local is the user's to update, where the user may write.
+    QTemporaryDir local(QStringLiteral("/usr/local/zkprog-test-XXXXXX"));
+    if (local.isValid()) {
+        EXPECT_FALSE(installedBySystem(local.filePath(QStringLiteral("zkprog"))));
+    }
+}
+
+using ExchangeFilesTest = UpdateFixture;
+
+TEST_F(ExchangeFilesTest, OlderBackupIsReplacedByTheCurrentProgram) {
+    writeFile(backupFile(), "ancient");
+    ASSERT_TRUE(QDir().mkpath(programDirectory() + QStringLiteral("downloads")));
+    writeFile(downloadedProgram(), newProgram);
+    ProgramUpdate update({}, {programFile(), programDirectory()}, log, prompts);
+    update.requestQuit = [this] { ++quitRequests; };
+
+    EXPECT_TRUE(update.exchangeFiles());
+
+    EXPECT_EQ(fileContent(backupFile()), oldProgram);
+    EXPECT_EQ(fileContent(programFile()), newProgram);
+    EXPECT_EQ(waitForMarker(), QStringLiteral("new"));
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(ExchangeFilesTest, ProgramStaysRunnableWhenTheNewOneCannotTakeItsPlace) {
+    ASSERT_TRUE(QDir().mkpath(programDirectory() + QStringLiteral("downloads")));
+    const struct {
+        const char* name;
+        bool downloadIsFolder;
+        QByteArray download;
+    } cases[] = {
+        {"download cannot be copied", true, {}},
+        {"download does not start", false, "not a program\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(downloadedProgram()).removeRecursively();
+        QFile::remove(downloadedProgram());
+        if (c.downloadIsFolder)
+            ASSERT_TRUE(QDir().mkpath(downloadedProgram()));
+        else
+            writeFile(downloadedProgram(), c.download);
+        ProgramUpdate update({}, {programFile(), programDirectory()}, log, prompts);
+        update.requestQuit = [this] { ++quitRequests; };
+
+        EXPECT_FALSE(update.exchangeFiles());
+
+        EXPECT_EQ(fileContent(programFile()), oldProgram);
+        EXPECT_FALSE(QFileInfo::exists(backupFile()));
+        EXPECT_EQ(runProgramFile(), QStringLiteral("old"));
+        EXPECT_EQ(quitRequests, 0);
+    }
+}
+
+TEST_F(ExchangeFilesTest, NothingDownloadedChangesNothing) {
+    ProgramUpdate update({}, {programFile(), programDirectory()}, log, prompts);
+    update.requestQuit = [this] { ++quitRequests; };
+
+    EXPECT_FALSE(update.exchangeFiles());
+
+    EXPECT_EQ(fileContent(programFile()), oldProgram);
+    EXPECT_FALSE(QFileInfo::exists(backupFile()));
+    EXPECT_EQ(quitRequests, 0);
+}
