@@ -2,6 +2,7 @@
 
 #include "cli/DeviceCli.h"
 #include "cli/TerminalUser.h"
+#include "cli/UpdateCli.h"
 
 #include "common/EventLog.h"
 #include "config/ConfigImage.h"
@@ -35,6 +36,8 @@ const char* const usage =
     "  listen --port P [--inputs] [--echo]\n"
     "                       print the lines the module sends (--inputs: only input states) until\n"
     "                       interrupted; --echo sends ECHO first\n"
+    "  update --check       ask the update server (ZKPROG.INI, section UPDATE) whether a newer program is\n"
+    "                       offered; prints the version lines, exits 3 when a newer one is offered\n"
     "\n"
     "Options:\n"
     "  --port P       a serial device (/dev/ttyUSB0) or a network serial port (rfc2217://HOST:PORT)\n"
@@ -43,7 +46,8 @@ const char* const usage =
     "\n"
     "The device commands print the event log on standard output without time stamps.\n"
     "Exit status: 0 done, 1 the module failed or refused, or a file or a field could not be used,\n"
-    "2 a port error or a wrong command line.\n";
+    "2 a port error, an update server that cannot be asked, or a wrong command line,\n"
+    "3 a newer program is offered (update --check).\n";
 
 using Command = std::function<QStringList(const EditorModel&, ConfigImage&)>;
 
@@ -68,6 +72,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     }
     if (!arguments.isEmpty() && isDeviceCommand(arguments[0]))
         return runDeviceCommand(arguments, out, err);
+    if (!arguments.isEmpty() && isUpdateCommand(arguments[0]))
+        return runUpdateCommand(arguments, out, err);
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fputs(usage, err);
         return 2;
