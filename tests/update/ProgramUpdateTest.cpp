@@ -34,6 +34,15 @@ int indexOf(const QStringList& commands, const QString& prefix) {
     return -1;
 }
 
+// The transfer type in force when the server was asked for file: the last TYPE command before its RETR.
+QString typeOfRetrieval(const QStringList& commands, const QString& file) {
+    const int retrieval = static_cast<int>(commands.indexOf(QStringLiteral("RETR ") + file));
+    for (int n = retrieval - 1; n >= 0; --n)
+        if (commands[n].startsWith(QLatin1String("TYPE ")))
+            return commands[n];
+    return {};
+}
+
 } // namespace
 
 using ProgramUpdateTest = UpdateFixture;
@@ -95,6 +104,9 @@ TEST_F(ProgramUpdateTest, NewerProgramIsDownloadedSwappedInAndStarted) {
                     .permissions()
                     .testFlags(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ReadOther));
     EXPECT_EQ(fileContent(backupFile()), oldProgram);
+    // The version file comes as text, the program as bytes.
+    EXPECT_EQ(typeOfRetrieval(server.commands(), QStringLiteral("version.txt")), QStringLiteral("TYPE A"));
+    EXPECT_EQ(typeOfRetrieval(server.commands(), QStringLiteral("ZK PROG 1.9")), QStringLiteral("TYPE I"));
 }
 
 TEST_F(ProgramUpdateTest, CancelLeavesEverythingAsItWas) {
