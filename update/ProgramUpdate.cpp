@@ -22,11 +22,6 @@ const QString programFileName = QStringLiteral("ZK PROG 1.9");
 const QString connectionFailed = QStringLiteral("Błąd połączenia z serwerem");
 const QString downloadFailed = QStringLiteral("Błąd pobierania pliku, spróbuj jeszcze raz");
 
-// The status lines of the FTP client go to the log as "*** " + status.
-void reportStatus(FtpClient& ftp, UpdateLog& log) {
-    ftp.onStatus = [&log](const QString& status) { log.addLine(QStringLiteral("*** ") + status); };
-}
-
 // Fails unless the file holds the SHA-256 the version file names (when it names one).
 void checkDigest(const QString& file, const QString& expectedHex) {
     if (expectedHex.isEmpty())
@@ -66,7 +61,7 @@ void ProgramUpdate::ftpUpdate() {
     totalSize = 0;
 
     FtpClient ftp(settings);
-    reportStatus(ftp, log);
+    ftp.onStatus = [this](const QString& status) { log.addLine(QStringLiteral("*** ") + status); };
     ftp.onWork = [this](qint64 bytes) { showProgress(bytes); };
     log.addLine(QStringLiteral("Łączę..."));
     try {
