@@ -93,9 +93,15 @@ std::optional<EComPort> errorOf(const std::function<void()>& call) {
     return std::nullopt;
 }
 
+// How a server that answers SET-CONTROL does it: the bytes for the command's value, some milliseconds later.
+struct ControlAnswers {
+    std::function<QByteArray(std::uint8_t value)> answer;
+    int delayMilliseconds = 0;
+};
+
 // A network serial port server in a thread of its own, so that it goes on listening and recording while the
 // test's thread sleeps. It takes one connection, sends its greeting, answers the client's WILL
-// COM-PORT-OPTION, and records every byte the client sends.
+// COM-PORT-OPTION, records every byte the client sends and, given ControlAnswers, answers its SET-CONTROLs.
 class FakeServer {
 public:
     struct Script {
@@ -104,7 +110,8 @@ public:
         bool hangUpAtOnce = false; // closes the connection right after the greeting
     };
 
-    explicit FakeServer(Script script) : script(std::move(script)) {
+    explicit FakeServer(Script script, ControlAnswers controlAnswers = {})
+        : script(std::move(script)), controlAnswers(std::move(controlAnswers)) {
         home->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, home, &QObject::deleteLater);
         thread.start();
@@ -156,9 +163,25 @@ private:
             answered = true;
             peer->write(script.answer);
         }
+        if (!controlAnswers.answer)
+            return;
+        QByteArray data;
+        std::vector<Command> commands;
+        decoder.feed(bytes, data, commands);
+        for (const Command& command : commands) {
+            if (command.verb != SB || command.payload.size() != 2 ||
+                static_cast<std::uint8_t>(command.payload[0]) != cpo::SET_CONTROL)
+                continue;
+            const QByteArray answer = controlAnswers.answer(static_cast<std::uint8_t>(command.payload[1]));
+            QTimer::singleShot(controlAnswers.delayMilliseconds, home, [this, answer] {
+                peer->write(answer);
+                peer->flush();
+            });
+        }
     }
 
     const Script script;
+    const ControlAnswers controlAnswers;
     QThread thread;
     QObject* home = new QObject; // lives in the server thread, with the server and the connection
     QTcpServer* server = nullptr;
@@ -167,6 +190,7 @@ private:
     mutable QMutex mutex;
     QByteArray received;
     bool answered = false;
+    Decoder decoder;
 };
 
 FakeServer::Script likeSer2net() {
@@ -539,6 +563,31 @@ TEST(Rfc2217Device, RaisedLineIsOnTheWireBeforeTheCallersPauseEnds) {
         EXPECT_TRUE(onTheWire) << c.name;
         EXPECT_TRUE(waitFor([&] { return server.raw().endsWith(raised + dropped); })) << c.name;
     }
+}
+
+TEST(Rfc2217Device, LineChangeReturnsWithTheModemLinesTheServerSentBeforeItsAnswer) {
+    // A server that answers each SET-CONTROL late, and puts DSR on with DTR, its notice ahead of the answer.
+    const auto answer = [](std::uint8_t value) {
+        QByteArray out;
+        if (value == cpo::DTR_ON || value == cpo::DTR_OFF)
+            out += notifyModemState((value == cpo::DTR_ON ? cpo::MODEM_DSR : 0) | 0x02);
+        return out + comPortCommand(cpo::SET_CONTROL + cpo::serverOffset, value);
+    };
+    FakeServer server(likeSer2net(), {answer, 100});
+    Rfc2217Device device(server.portName());
+    QSignalSpy changed(&device, &SerialDevice::modemLinesChanged);
+    device.open(ComSettings{});
+    // Meanwhile the answers to the opening's settings arrive and show that this server answers.
+    waitFor([] { return false; }, 400);
+
+    // No event loop runs between the change and the look at the lines.
+    device.setDtr(true);
+    EXPECT_EQ(device.modemLines(), ModemLine::DSR);
+    EXPECT_EQ(changed.count(), 1);
+    device.setRts(true);
+    device.setDtr(false);
+    EXPECT_EQ(device.modemLines(), ModemLines());
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(Rfc2217Device, PurgeDropsReceivedBytesAndTellsTheServer) {
