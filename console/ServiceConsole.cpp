@@ -33,7 +33,11 @@ constexpr int eepromBytes = 495;
 constexpr int spiTimerMilliseconds = 50;
 constexpr auto clockWait = std::chrono::milliseconds(1);
 
-enum Panel { portPanel, linkPanel, remainingPanel, listeningPanel = 4 };
+// Status panels by index: the port, the link state, the bytes still to send, (unused), listening.
+constexpr int portPanel = 0;
+constexpr int linkPanel = 1;
+constexpr int remainingPanel = 2;
+constexpr int listeningPanel = 4;
 
 const QString sendingText = QStringLiteral("Wysyłanie...");
 
@@ -178,18 +182,20 @@ void ServiceConsole::start(const QString& portName) {
         return;
     runningFlag = true;
     emit statusChanged();
-    try {
-        SPI(portName);
-    } catch (const EComPort&) {
-        closePortQuietly();
+    const auto ended = [this] {
         runningFlag = false;
         setPanel(linkPanel, QStringLiteral("Off"));
         emit statusChanged();
+    };
+    try {
+        SPI(portName);
+    } catch (const EComPort&) {
+        // A line that failed inside the loop: the port is closed and the window shows the error.
+        closePortQuietly();
+        ended();
         throw;
     }
-    runningFlag = false;
-    setPanel(linkPanel, QStringLiteral("Off"));
-    emit statusChanged();
+    ended();
 }
 
 void ServiceConsole::stop() {
