@@ -217,7 +217,9 @@ void ServiceConsole::SPI(const QString& portName) {
     syncCounter = inStepCount;
     setPanel(portPanel, QStringLiteral("SPI/") + portName);
     while (runningFlag) {
-        const std::uint8_t out = nextByte();
+        // Out of step, the module would take a command's bits shifted into other bytes: the command waits
+        // until the link is in step.
+        const std::uint8_t out = syncCounter == 0 ? nextByte() : idleByte;
         setPanel(remainingPanel, QString::number(std::max<qsizetype>(0, pending.size() - (nextIndex - 1))));
         processEvents();
         const std::uint8_t in = exchangeByte(out);

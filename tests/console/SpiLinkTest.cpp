@@ -28,6 +28,20 @@ TEST(SpiLink, GetsInStepAfterFiveIdleBytesWhateverTheModulesFraming) {
     }
 }
 
+// Sent while the link is out of step, a command would reach the module shifted by the extra clock edges.
+TEST(SpiLink, ACommandQueuedBeforeStartWaitsUntilTheLinkIsInStep) {
+    ModuleSim sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--spi"), QStringLiteral("--spi-skew"), QStringLiteral("3")}));
+    ConsoleFixture f;
+    f.console.setInputText(QStringLiteral("AT"));
+    f.console.enterLine();
+    const auto run = f.runUntil(sim.port(), [&] { return f.lines.size() >= 3 && f.console.inputEnabled(); });
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(sim.reports(), QStringList{QStringLiteral("spi: 82 41 82 54 82 0D")});
+    EXPECT_EQ(f.lines,
+              (QStringList{QStringLiteral("Cmd> AT"), QStringLiteral("Ans> AT"), QStringLiteral("Ans> OK")}));
+}
+
 TEST(SpiLink, CommandsGoOutAsTheirBytesAndTheAnswersArriveAsLines) {
     ModuleSim sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--spi"), QStringLiteral("--spi-skew"), QStringLiteral("5")}));
