@@ -3,7 +3,10 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramState.h"
 #include "app/QtTranslations.h"
+#include "app/TComForm.h"
 #include "app/TsettingsWindow.h"
+#include "app/TupdateAppForm.h"
+#include "app/Tuwin.h"
 #include "app/WindowLink.h"
 #include "app/binding/EditorBinding.h"
 #include "app/form/Form.h"
@@ -16,7 +19,9 @@
 #include "sms/SmsListing.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -58,6 +63,8 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     timer3.start();
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::buildWindow() {
     Form::buildToolBar(this);
     Form::buildInputsGroup(this);
@@ -77,7 +84,13 @@ void TForm1::buildWindow() {
     progress->setGeometry(8, Form::clientHeight - 26, Form::clientWidth - 16, 18);
     progress->setFormat(QStringLiteral("%v / %m"));
     link = new WindowLink(state, prompts, this, progress, [this] { showLog(); });
+    uwin = new Tuwin(this);
     settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
+    comForm = std::make_unique<TComForm>(state.image, prompts, [this] { return portName(); });
+    updateAppForm = std::make_unique<TupdateAppForm>(*uwin, prompts, this);
+    // The new program has been started: this one ends once the update has returned.
+    connect(updateAppForm.get(), &TupdateAppForm::quitRequested, this,
+            [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
 
     binding = new EditorBinding(state.editor, this);
     binding->bindTree(this);
@@ -138,36 +151,69 @@ void TForm1::connectCommands() {
             [this](int index) { setLanguage(index == 1 ? Language::English : Language::Polish); });
 
     if (service) {
-        // The service functions follow the log view's own items.
-        QMenu* menu = memo->contextMenu();
-        menu->addSeparator();
-        for (const auto& [name, caption] :
-             {std::pair{"Podsuch1", "Podsłuch"}, std::pair{"EEPjakoHEX2", "EEP jako HEX"},
-              std::pair{"Stanywej1", "Stany wejść"},
-              std::pair{"Wyczpoduchiwanie1", "Wyłącz podsłuchiwanie"}}) {
-            QAction* item = menu->addAction(QString::fromUtf8(caption));
-            item->setObjectName(QLatin1String(name));
-        }
-        connect(menu->findChild<QAction*>(QStringLiteral("Podsuch1")), &QAction::triggered, this,
-                [this] { link->service([this] { link->commands().listen(); }); });
-        connect(menu->findChild<QAction*>(QStringLiteral("EEPjakoHEX2")), &QAction::triggered, this,
-                [this] { EEPjakoHEX2Click(); });
-        connect(menu->findChild<QAction*>(QStringLiteral("Stanywej1")), &QAction::triggered, this,
-                [this] { link->commands().inputStates(); });
-        connect(menu->findChild<QAction*>(QStringLiteral("Wyczpoduchiwanie1")), &QAction::triggered, this,
-                [this] { link->commands().stopListening(); });
-        // For support: every byte and line change of the module's port into a file beside the log.
-        QAction* trace = menu->addAction(QStringLiteral("Zapis przebiegu linii"));
-        trace->setObjectName(QStringLiteral("LineTrace1"));
-        trace->setCheckable(true);
-        connect(trace, &QAction::toggled, this, [this](bool on) {
-            link->setTrace(on, QFileInfo(ProgramPaths::logFile()).absolutePath() +
-                                   QStringLiteral("/line-trace.txt"));
-        });
+        addServiceItems();
     } else {
         for (const char* name : {"reset", "form2tab", "tab2form", "echo", "podsluch"})
             button(name)->hide();
     }
+    addWindowItems();
+}
+
+void TForm1::addServiceItems() {
+    // The service functions follow the log view's own items.
+    QMenu* menu = memo->contextMenu();
+    menu->addSeparator();
+    for (const auto& [name, caption] :
+         {std::pair{"Podsuch1", "Podsłuch"}, std::pair{"EEPjakoHEX2", "EEP jako HEX"},
+          std::pair{"Stanywej1", "Stany wejść"}, std::pair{"Wyczpoduchiwanie1", "Wyłącz podsłuchiwanie"}}) {
+        QAction* item = menu->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QLatin1String(name));
+    }
+    connect(menu->findChild<QAction*>(QStringLiteral("Podsuch1")), &QAction::triggered, this,
+            [this] { link->service([this] { link->commands().listen(); }); });
+    connect(menu->findChild<QAction*>(QStringLiteral("EEPjakoHEX2")), &QAction::triggered, this,
+            [this] { EEPjakoHEX2Click(); });
+    connect(menu->findChild<QAction*>(QStringLiteral("Stanywej1")), &QAction::triggered, this,
+            [this] { link->commands().inputStates(); });
+    connect(menu->findChild<QAction*>(QStringLiteral("Wyczpoduchiwanie1")), &QAction::triggered, this,
+            [this] { link->commands().stopListening(); });
+    // For support: every byte and line change of the module's port into a file beside the log.
+    QAction* trace = menu->addAction(QStringLiteral("Zapis przebiegu linii"));
+    trace->setObjectName(QStringLiteral("LineTrace1"));
+    trace->setCheckable(true);
+    connect(trace, &QAction::toggled, this, [this](bool on) {
+        link->setTrace(on,
+                       QFileInfo(ProgramPaths::logFile()).absolutePath() + QStringLiteral("/line-trace.txt"));
+    });
+}
+
+void TForm1::addWindowItems() {
+    QMenu* menu = memo->contextMenu();
+    menu->addSeparator();
+    if (service) {
+        QAction* console = menu->addAction(QStringLiteral("Konsola serwisowa..."));
+        console->setObjectName(QStringLiteral("KonsolaSerwisowa1"));
+        console->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        console->setShortcutContext(Qt::WindowShortcut);
+        // The key opens the console from anywhere in the main window, not only from the open menu.
+        addAction(console);
+        connect(console, &QAction::triggered, this, [this] { showWindow(comForm.get()); });
+    }
+    QAction* updater = menu->addAction(QStringLiteral("Aktualizacja programu..."));
+    updater->setObjectName(QStringLiteral("Aktualizacja1"));
+    connect(updater, &QAction::triggered, this, [this] { showWindow(updateAppForm.get()); });
+}
+
+void TForm1::showWindow(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The console's clocked link must not outlive the program's window.
+    comForm->close();
+    QWidget::closeEvent(event);
 }
 
 void TForm1::applyLanguage() {

@@ -6,10 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class EditorBinding;
 class LogView;
+class TComForm;
 class TsettingsWindow;
+class TupdateAppForm;
+class Tuwin;
 class WindowLink;
 class Prompts;
 class QAbstractButton;
@@ -22,6 +26,7 @@ class TForm1 : public QWidget {
 public:
     // The start-up sequence runs here; the window is shown by the caller.
     TForm1(ProgramState& state, Prompts& prompts, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     bool serviceMode() const { return service; }
     QString portName() const;
@@ -32,9 +37,16 @@ public:
     // The interface language: captions from the string table follow, and the choice is remembered.
     void setLanguage(Language language);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildWindow();
     void connectCommands();
+    void addServiceItems();
+    // The log view's menu also opens the service console (in service mode) and the updater.
+    void addWindowItems();
+    void showWindow(QWidget* window);
     // The texts outside the editor follow the language: messages, the link's log lines, Qt's own dialogs.
     void applyLanguage();
     void onClick(const char* name, const std::function<void()>& command);
@@ -58,7 +70,11 @@ private:
     EditorBinding* binding = nullptr;
     LogView* memo = nullptr;
     WindowLink* link = nullptr;
+    Tuwin* uwin = nullptr;
     TsettingsWindow* settings = nullptr;
+    // Windows of their own, not children of this one: their controls' names repeat the main window's.
+    std::unique_ptr<TComForm> comForm;
+    std::unique_ptr<TupdateAppForm> updateAppForm;
     QTimer timer3;
     Language lang = Language::Polish;
     bool service = false;

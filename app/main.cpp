@@ -3,7 +3,6 @@
 #include "app/ShownProbe.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
-#include "app/Tuwin.h"
 #include "app/WidgetPrompts.h"
 #include "common/ProgramPaths.h"
 
@@ -25,7 +24,6 @@ int main(int argc, char* argv[]) {
     WidgetPrompts prompts;
     TForm1 form1(state, prompts);
     prompts.setWindow(&form1);
-    Tuwin uwin(&form1);
     TForm2 form2;
     form1.show();
 

@@ -106,16 +106,17 @@ TEST(StartUp, ServiceModeFollowsTheMarkerFileAtStartOnly) {
             EXPECT_EQ(h.find(QLatin1String(name))->isVisibleTo(h.window.get()), marker) << name;
         EXPECT_FALSE(h.find(QStringLiteral("Button2"))->isVisibleTo(h.window.get()));
 
-        // The log view's own items (copy, select all) stand in every mode; the service items follow them.
+        // The log view's own items (copy, select all) stand in every mode; the service items follow them, and
+        // the windows' items (the service console in service mode, the updater always) come last.
         auto* menu =
             h.find<QPlainTextEdit>(QStringLiteral("Memo1"))->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 5 : 2);
+        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 5 + 1 + 2 : 2 + 1 + 1);
         if (!marker)
             continue;
         EXPECT_TRUE(menu->actions().at(2)->isSeparator());
         QStringList items;
-        for (QAction* item : menu->actions().mid(3)) {
+        for (QAction* item : menu->actions().mid(3, 5)) {
             items << item->text();
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
         }

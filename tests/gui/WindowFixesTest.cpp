@@ -170,7 +170,7 @@ TEST(WindowFixes, TheLogViewCopiesTheSelectedSmsLine) {
     auto* menu = memo->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Kopiuj"));
     EXPECT_EQ(items[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(items[1]->text(), QStringLiteral("Zaznacz wszystko"));
@@ -208,7 +208,8 @@ TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItems) {
     for (const QAction* item : menu->actions())
         captions << (item->isSeparator() ? QStringLiteral("|") : item->text());
     EXPECT_EQ(captions, QStringList({"Kopiuj", "Zaznacz wszystko", "|", "Podsłuch", "EEP jako HEX",
-                                     "Stany wejść", "Wyłącz podsłuchiwanie", "Zapis przebiegu linii"}));
+                                     "Stany wejść", "Wyłącz podsłuchiwanie", "Zapis przebiegu linii", "|",
+                                     "Konsola serwisowa...", "Aktualizacja programu..."}));
 }
 
 TEST(WindowFixes, EveryControlAndActionCellHasAnAccessibleName) {
