@@ -3,6 +3,7 @@
 #include "common/Cp1250.h"
 #include "common/Prompts.h"
 #include "config/ConfigImage.h"
+#include "console/ServiceBytes.h"
 
 #include <QCoreApplication>
 
@@ -11,19 +12,11 @@
 
 namespace {
 
-constexpr std::uint8_t typedCharacter = 0x82;
-constexpr std::uint8_t ledCommand = 0x83;
-constexpr std::uint8_t readStatesCommand = 0x84;
-constexpr std::uint8_t listeningOnCommand = 0x8A;
-constexpr std::uint8_t listeningOffCommand = 0x8B;
-constexpr std::uint8_t serviceModeCommand = 0x8C;
-constexpr std::uint8_t resetPointerCommand = 0x8D;
-constexpr std::uint8_t eepromByteCommand = 0x8E;
+using namespace ServiceBytes;
+
+// What the console sends while it has nothing to send.
 constexpr std::uint8_t idleByte = 0x00;
-constexpr std::uint8_t inStepByte = 0x02;
-constexpr std::uint8_t carriageReturn = 0x0D;
 constexpr std::uint8_t lineFeed = 0x0A;
-constexpr std::uint8_t ctrlZByte = 0x1A;
 constexpr std::uint8_t firstShown = 9;
 constexpr std::uint8_t lastShown = 127;
 // The bytes of 0x02 in a row after which the link is in step.
@@ -82,7 +75,7 @@ void ServiceConsole::enterLine() {
         command += static_cast<char>(typedCharacter);
         command += c;
     }
-    queue(command + bytes({typedCharacter, carriageReturn}));
+    queue(command + bytes({typedCharacter, endOfLine}));
 }
 
 void ServiceConsole::historyUp() {
@@ -112,7 +105,7 @@ void ServiceConsole::ctrlZ() {
     // Behind a command that is still going out; alone, from its first byte.
     if (pending.isEmpty())
         nextIndex = 1;
-    pending += bytes({typedCharacter, ctrlZByte});
+    pending += bytes({typedCharacter, endOfMessage});
     showSending(sendingText);
 }
 
@@ -263,7 +256,7 @@ std::uint8_t ServiceConsole::exchangeByte(std::uint8_t out) {
 void ServiceConsole::received(std::uint8_t byte) {
     if (byte < firstShown || byte > lastShown || byte == lineFeed)
         return;
-    if (byte == carriageReturn) {
+    if (byte == endOfLine) {
         emit consoleLine(QStringLiteral("Ans> ") + cp1250::decode(replyLine));
         replyLine.clear();
         return;
@@ -274,7 +267,7 @@ void ServiceConsole::received(std::uint8_t byte) {
 // Out of step, every byte but 0x02 costs one more clock edge, which moves the framing by one bit, and the
 // count of 0x02 bytes starts again.
 void ServiceConsole::keepInStep(std::uint8_t byte) {
-    if (byte == inStepByte) {
+    if (byte == moduleIdle) {
         --syncCounter;
         return;
     }

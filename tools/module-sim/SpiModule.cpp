@@ -4,17 +4,9 @@
 
 namespace {
 
-constexpr std::uint8_t typedCommand = 0x82;
-constexpr std::uint8_t ledCommand = 0x83;
-constexpr std::uint8_t statesCommand = 0x84;
-constexpr std::uint8_t listeningOnCommand = 0x8A;
-constexpr std::uint8_t listeningOffCommand = 0x8B;
-constexpr std::uint8_t serviceModeCommand = 0x8C;
-constexpr std::uint8_t resetPointerCommand = 0x8D;
-constexpr std::uint8_t eepromCommand = 0x8E;
+using namespace ServiceBytes;
+
 constexpr std::uint8_t firstCommandByte = 0x80;
-constexpr std::uint8_t endOfLine = 0x0D;
-constexpr std::uint8_t endOfMessage = 0x1A;
 
 QString hex(QByteArrayView bytes) {
     return QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
@@ -93,7 +85,7 @@ void SpiModule::takeCommand(std::uint8_t byte) {
         return;
     commandBytes = QByteArray(1, static_cast<char>(byte));
     switch (byte) {
-    case typedCommand:
+    case typedCharacter:
         line += static_cast<char>(byte);
         commandBytes.clear();
         expect = Expect::TypedCharacter;
@@ -101,10 +93,10 @@ void SpiModule::takeCommand(std::uint8_t byte) {
     case ledCommand:
         expect = Expect::LedCharacters;
         return;
-    case eepromCommand:
+    case eepromByteCommand:
         expect = Expect::EepromByte;
         return;
-    case statesCommand:
+    case readStatesCommand:
         report();
         reply("IN:0000000000 OUT:00");
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleSettings.h"
+#include "console/ServiceBytes.h"
 
 #include <QByteArray>
 
@@ -19,7 +20,7 @@
 // Each complete command is printed on standard output as "spi: " and its bytes in hexadecimal.
 class SpiModule {
 public:
-    static constexpr std::uint8_t idleByte = 0x02;
+    static constexpr std::uint8_t idleByte = ServiceBytes::moduleIdle;
 
     // skew: how many edges late the module's framing starts (0..7).
     SpiModule(const HeldBytes& eeprom, int skew);
