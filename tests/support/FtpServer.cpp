@@ -1,23 +1,18 @@
 #include "tests/support/FtpServer.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
 namespace {
 
 constexpr int startMilliseconds = 20000;
-constexpr int endMilliseconds = 5000;
 
 } // namespace
 
 FtpServer::~FtpServer() {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(endMilliseconds)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    endChildProcess(process);
 }
 
 bool FtpServer::start(const QString& root, const Options& options) {

@@ -1,12 +1,13 @@
 #include "tests/support/ModuleSim.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QDeadlineTimer>
 
 namespace {
 
 constexpr int startMilliseconds = 10000;
 constexpr int dumpMilliseconds = 10000;
-constexpr int endMilliseconds = 5000;
 constexpr int dumpLineCount = 33;
 // What the service link prints between dumps.
 const QString reportPrefix = QStringLiteral("spi: ");
@@ -25,13 +26,7 @@ bool readLine(QProcess& process, const QDeadlineTimer& deadline, QString& line) 
 } // namespace
 
 ModuleSim::~ModuleSim() {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(endMilliseconds)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    endChildProcess(process);
 }
 
 bool ModuleSim::start(const QStringList& options) {
