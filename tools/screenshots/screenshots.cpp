@@ -1,10 +1,11 @@
 // Writes PNG pictures of the main window into a folder: each page in both languages, the log view after
 // CFG->SMS, the control unit switched on and blinking, the save dialog, the port settings window with its
-// list open, and the service-mode variant. Runs on the offscreen platform unless another one is named; on a
-// real X server (QT_QPA_PLATFORM=xcb, for example under Xvfb) the pictures are captures of the screen, as the
-// user sees it. Settings and log live in temporary folders.
+// list open, the service-mode variant with the service console and the updater window. Runs on the offscreen
+// platform unless another one is named; on a real X server (QT_QPA_PLATFORM=xcb, for example under Xvfb) the
+// pictures are captures of the screen, as the user sees it. Settings and log live in temporary folders.
 
 #include "app/ProgramState.h"
+#include "app/TComForm.h"
 #include "app/TForm1.h"
 #include "app/TsettingsWindow.h"
 #include "app/WidgetPrompts.h"
@@ -151,6 +152,26 @@ public:
         return caught && save(folder, QStringLiteral("log-after-read"));
     }
 
+    // The service console with a typed line waiting to go out, and the updater window.
+    bool saveServiceWindows(const QDir& folder) {
+        bool saved = true;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->objectName() == QLatin1String("ComForm")) {
+                shown->show();
+                auto* console = static_cast<TComForm*>(shown);
+                console->console().setInputText(QStringLiteral("AT+CSQ"));
+                console->console().enterLine();
+                saved &= saveShown(folder, QStringLiteral("service-console"), shown);
+                shown->close();
+            } else if (shown->objectName() == QLatin1String("updateAppForm")) {
+                shown->show();
+                saved &= saveShown(folder, QStringLiteral("updater-window"), shown);
+                shown->close();
+            }
+        }
+        return saved;
+    }
+
     QTemporaryDir home;
     SilentPrompts prompts;
     std::unique_ptr<ProgramState> state;
@@ -207,6 +228,7 @@ int main(int argc, char* argv[]) {
     {
         Session service(true);
         ok &= service.save(folder, QStringLiteral("service-mode"));
+        ok &= service.saveServiceWindows(folder);
     }
     {
         QProcess module;
