@@ -217,10 +217,10 @@ void Rfc2217Device::changeLine(std::uint8_t value) {
     check(EComPort::EscapeFailed);
     deliver(comPortCommand(cpo::SET_CONTROL, value), EComPort::EscapeFailed);
     ++controlsSent;
-    awaitControlAnswer();
 }
 
-void Rfc2217Device::awaitControlAnswer() {
+void Rfc2217Device::settleLines() {
+    check(EComPort::EscapeFailed);
     if (!controlAnswersAwaited)
         return;
     // Until the server has answered one, answers that have already arrived decide whether it answers at

@@ -11,12 +11,12 @@
 // 255 doubled both ways. Every wait for the server is bounded: a server that does not take the option, or a
 // connection that drops, is an EComPort error, never a hang.
 //
-// A line change is synchronous where the server allows it: once the server has been seen to answer a
-// SET-CONTROL, setDtr and setRts return only after the answer to their own change has been read, and what
-// came before it has been taken in (a modem-state notice then has already updated the lines and announced
-// the change). A clocked link on the modem lines depends on this. A server that never answers (ser2net with
-// a pseudo-terminal behind it) is not waited for; one that stops answering is waited for once, up to
-// controlAnswerMilliseconds, and then no more.
+// A line change goes out at once; settleLines makes the changes so far complete where the server allows it:
+// once the server has been seen to answer a SET-CONTROL, it returns only after the answers to every change
+// sent have been read, and what came before them has been taken in (a modem-state notice then has already
+// updated the lines and announced the change). A clocked link on the modem lines depends on this. A server
+// that never answers (ser2net with a pseudo-terminal behind it) is not waited for; one that stops answering
+// is waited for once, up to controlAnswerMilliseconds, and then no more.
 class Rfc2217Device : public SerialDevice {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     // How long opening waits for the connection, and then for the server to accept the option.
     static constexpr int connectMilliseconds = 5000;
     static constexpr int negotiateMilliseconds = 3000;
-    // How long a line change waits for the server's answer before answers are no longer awaited.
+    // How long settleLines waits for the server's answers before answers are no longer awaited.
     static constexpr int controlAnswerMilliseconds = 1000;
 
     // Whether a port name names a network serial port.
@@ -42,6 +42,7 @@ public:
     void purge(bool input, bool output) override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
+    void settleLines() override;
     ModemLines modemLines() override;
     bool reportsModemLines() const override { return true; }
     std::optional<EComPort> failure() const override { return lost; }
@@ -67,9 +68,8 @@ private:
         bool data = false;
         bool modemLines = false;
     };
-    // Sends a SET-CONTROL line change and, from a server that answers them, awaits its answer.
+    // Sends a SET-CONTROL line change.
     void changeLine(std::uint8_t value);
-    void awaitControlAnswer();
     // Decodes what the socket holds: data into received, answers back to the server, the modem state.
     Taken take();
     // take(), then the signals for what it brought.

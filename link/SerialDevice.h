@@ -36,6 +36,9 @@ public:
     // 12).
     virtual void setDtr(bool on) = 0;
     virtual void setRts(bool on) = 0;
+    // Returns once the line changes made so far have taken effect, with the modem lines they brought already
+    // reported (code 12). A device of this machine changes its lines at once.
+    virtual void settleLines() {}
     // The input lines that are on (code 11).
     virtual ModemLines modemLines() = 0;
     // Whether the device tells DSR changes itself (modemLinesChanged); otherwise the port polls modemLines.

@@ -152,6 +152,10 @@ void TComPort::SetRtsLine(bool on) {
         lineTrace->line("RTS", on);
 }
 
+void TComPort::SettleLines() {
+    opened(EComPort::EscapeFailed).settleLines();
+}
+
 ::ModemLines TComPort::ModemLines() {
     return opened(EComPort::ModemStatusFailed).modemLines();
 }

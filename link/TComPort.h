@@ -52,6 +52,10 @@ public:
     // Raises or drops a line at once, whatever the flow control settings say (code 12).
     void SetDtrLine(bool on);
     void SetRtsLine(bool on);
+    // Returns once the line changes made so far are in effect and the input lines they moved have been
+    // reported (DSRChange included): a network port's server has answered them, where it answers such changes
+    // (code 12). A clocked link reads its input line only after this.
+    void SettleLines();
     // The input lines that are on (code 11).
     ::ModemLines ModemLines();
 

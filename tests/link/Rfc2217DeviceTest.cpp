@@ -565,7 +565,7 @@ TEST(Rfc2217Device, RaisedLineIsOnTheWireBeforeTheCallersPauseEnds) {
     }
 }
 
-TEST(Rfc2217Device, LineChangeReturnsWithTheModemLinesTheServerSentBeforeItsAnswer) {
+TEST(Rfc2217Device, SettledLinesComeWithTheModemLinesTheServerSentBeforeItsAnswers) {
     // A server that answers each SET-CONTROL late, and puts DSR on with DTR, its notice ahead of the answer.
     const auto answer = [](std::uint8_t value) {
         QByteArray out;
@@ -582,10 +582,12 @@ TEST(Rfc2217Device, LineChangeReturnsWithTheModemLinesTheServerSentBeforeItsAnsw
 
     // No event loop runs between the change and the look at the lines.
     device.setDtr(true);
+    device.settleLines();
     EXPECT_EQ(device.modemLines(), ModemLine::DSR);
     EXPECT_EQ(changed.count(), 1);
     device.setRts(true);
     device.setDtr(false);
+    device.settleLines();
     EXPECT_EQ(device.modemLines(), ModemLines());
     EXPECT_EQ(changed.count(), 2);
 }
