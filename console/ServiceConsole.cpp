@@ -25,6 +25,9 @@ constexpr std::uint8_t eepromMarker = 0x99;
 constexpr int eepromBytes = 495;
 constexpr int spiTimerMilliseconds = 50;
 constexpr auto clockWait = std::chrono::milliseconds(1);
+// A sleep of the system runs past its time by about 0.2 ms, which on a 1 ms clock pulse slows the link by a
+// fifth: the wait sleeps short of its end and yields the processor until the end.
+constexpr auto wakeBefore = std::chrono::microseconds(200);
 
 // Status panels by index: the port, the link state, the bytes still to send, (unused), listening.
 constexpr int portPanel = 0;
@@ -43,6 +46,14 @@ QByteArray bytes(std::initializer_list<std::uint8_t> values) {
 
 void processEvents() {
     QCoreApplication::processEvents();
+}
+
+// At least 1 ms, and as little more as the system allows.
+void waitClock() {
+    const auto end = std::chrono::steady_clock::now() + clockWait;
+    std::this_thread::sleep_until(end - wakeBefore);
+    while (std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
 }
 
 } // namespace
@@ -216,7 +227,7 @@ void ServiceConsole::SPI(const QString& portName) {
         setPanel(remainingPanel, QString::number(std::max<qsizetype>(0, pending.size() - (nextIndex - 1))));
         processEvents();
         const std::uint8_t in = exchangeByte(out);
-        std::this_thread::sleep_for(clockWait);
+        waitClock();
         if (syncCounter == 0)
             received(in);
         else
@@ -244,7 +255,10 @@ std::uint8_t ServiceConsole::exchangeByte(std::uint8_t out) {
         // Both data lines are inverted: a line that is on carries 0.
         ComPort1.SetRtsLine(((out >> bit) & 1) == 0);
         ComPort1.SetDtrLine(true);
-        std::this_thread::sleep_for(clockWait);
+        waitClock();
+        // Over a network port the module's answer on DSR travels as a message: it is in once the line changes
+        // are.
+        ComPort1.SettleLines();
         processEvents();
         in = static_cast<std::uint8_t>((in << 1) | (dsrFlag ? 0 : 1));
         ComPort1.SetDtrLine(false);
@@ -272,7 +286,7 @@ void ServiceConsole::keepInStep(std::uint8_t byte) {
         return;
     }
     ComPort1.SetDtrLine(true);
-    std::this_thread::sleep_for(clockWait);
+    waitClock();
     ComPort1.SetDtrLine(false);
     syncCounter = inStepCount;
 }
