@@ -51,6 +51,7 @@ void Rfc2217Server::attachModule(Rfc2217ServerSession* session) {
 
 void Rfc2217Server::attachSpi(Rfc2217ServerSession* session) {
     spi->reconnect();
+    session->carryClockedLink();
     connect(session, &Rfc2217ServerSession::dataReceived, this, [](const QByteArray& data) {
         console::info(
             QStringLiteral("%1 data bytes ignored: the line carries the service link").arg(data.size()));

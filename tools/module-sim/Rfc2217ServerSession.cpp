@@ -156,7 +156,7 @@ void Rfc2217ServerSession::takeComPortCommand(const QByteArray& payload) {
         if (const std::uint32_t rate = baudRateOf(value); rate != 0 && rate != baudRate) {
             baudRate = rate;
             console::info(
-                rate == moduleBaudRate
+                rate == moduleBaudRate || clockedLink
                     ? QStringLiteral("line speed %1 bit/s").arg(rate)
                     : QStringLiteral("line speed %1 bit/s: not the module's %2, the line carries noise")
                           .arg(rate)

@@ -32,6 +32,8 @@ public:
     void sendData(const QByteArray& bytes);
     // Ends the connection; nothing more is taken from it.
     void close();
+    // The line carries the clocked service link, whose pace is the clock's: the line speed means nothing.
+    void carryClockedLink() { clockedLink = true; }
 
 signals:
     void dataReceived(const QByteArray& data);
@@ -43,6 +45,7 @@ signals:
     void closed();
 
 private:
+    bool clockedLink = false;
     enum class Side : std::uint8_t { No, Asked, Yes };
     struct OptionState {
         Side client = Side::No; // the client performs the option (its WILL)
