@@ -45,7 +45,6 @@ signals:
     void closed();
 
 private:
-    bool clockedLink = false;
     enum class Side : std::uint8_t { No, Asked, Yes };
     struct OptionState {
         Side client = Side::No; // the client performs the option (its WILL)
@@ -65,6 +64,7 @@ private:
     std::array<OptionState, 256> options{};
     bool ending = false;
     std::uint32_t baudRate = moduleBaudRate;
+    bool clockedLink = false;
     // Current data size, parity and stop size, indexed by their SET command.
     std::array<std::uint8_t, 5> framing{0, 0, 8, 1, 1};
     std::uint8_t flowControl = telnet::cpo::NO_FLOW_CONTROL;
