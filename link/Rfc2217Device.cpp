@@ -225,10 +225,10 @@ void Rfc2217Device::settleLines() {
         return;
     // Until the server has answered one, answers that have already arrived decide whether it answers at
     // all; they are read without waiting.
-    if (!session.acknowledgesControl()) {
+    if (controlsAnswered == 0) {
         if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(0))
             take();
-        if (!session.acknowledgesControl())
+        if (controlsAnswered == 0)
             return;
     }
     const QDeadlineTimer deadline(controlAnswerMilliseconds);

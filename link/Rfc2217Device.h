@@ -87,7 +87,8 @@ private:
     std::optional<EComPort> lost;
     Phase phase = Phase::Closed;
     ComSettings applied;
-    // SET-CONTROL commands sent and answers to them read since the opening.
+    // SET-CONTROL commands sent and answers to them read since the opening; a server that has answered one
+    // is trusted to answer each.
     qint64 controlsSent = 0;
     qint64 controlsAnswered = 0;
     bool controlAnswersAwaited = true;

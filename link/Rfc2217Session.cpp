@@ -109,13 +109,12 @@ void Rfc2217ClientSession::negotiate(std::uint8_t verb, std::uint8_t option, QBy
 
 bool Rfc2217ClientSession::subnegotiate(const Command& command, Outcome& outcome) {
     // Of the answers to the client's settings (command + 100) only those to SET-CONTROL are counted, so
-    // that a line change can wait for its own; otherwise only the modem state is kept. Commands that are
-    // too short or unknown are ignored.
+    // that the device can wait for its line changes to be answered; otherwise only the modem state is kept.
+    // Commands that are too short or unknown are ignored.
     if (command.option != COM_PORT_OPTION || command.payload.size() < 2)
         return false;
     const auto answer = static_cast<std::uint8_t>(command.payload[0]);
     if (answer == cpo::SET_CONTROL + cpo::serverOffset) {
-        controlAnswered = true;
         ++outcome.controlAcknowledgements;
         return false;
     }

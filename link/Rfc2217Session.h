@@ -32,8 +32,6 @@ public:
 
     ComPortOption comPortOption() const { return comPort; }
     ModemLines modemLines() const;
-    // Whether the server has answered a SET-CONTROL: a server that does is trusted to answer each one.
-    bool acknowledgesControl() const { return controlAnswered; }
 
 private:
     void negotiate(std::uint8_t verb, std::uint8_t option, QByteArray& replies);
@@ -49,7 +47,6 @@ private:
     std::array<std::uint8_t, 256> theirs{};
     ComPortOption comPort = ComPortOption::Pending;
     std::uint8_t modemState = 0;
-    bool controlAnswered = false;
 };
 
 // The com-port commands that put the settings on the line: speed, framing, flow control, DTR and RTS as
