@@ -8,9 +8,8 @@
 
 namespace {
 
-// How often DSR is looked at on a line that does not report its changes, while someone listens for them: a
-// clocked link samples DSR 1 ms after it raises its clock line, so the state must be as fresh as that.
-constexpr int dsrPollMilliseconds = 1;
+// How often DSR is looked at on a line that does not report its changes, while someone listens for them.
+constexpr int dsrPollMilliseconds = 5;
 
 std::unique_ptr<SerialDevice> deviceFor(const QString& name) {
     if (Rfc2217Device::handles(name))
@@ -22,7 +21,6 @@ std::unique_ptr<SerialDevice> deviceFor(const QString& name) {
 
 TComPort::TComPort(QObject* parent) : QObject(parent) {
     dsrPoll.setInterval(dsrPollMilliseconds);
-    dsrPoll.setTimerType(Qt::PreciseTimer);
     connect(&dsrPoll, &QTimer::timeout, this, &TComPort::checkDsr);
 }
 
@@ -154,6 +152,9 @@ void TComPort::SetRtsLine(bool on) {
 
 void TComPort::SettleLines() {
     opened(EComPort::EscapeFailed).settleLines();
+    // A line that does not report its changes is looked at now rather than at the next poll.
+    if (dsrPoll.isActive())
+        checkDsr();
 }
 
 ::ModemLines TComPort::ModemLines() {

@@ -53,8 +53,9 @@ public:
     void SetDtrLine(bool on);
     void SetRtsLine(bool on);
     // Returns once the line changes made so far are in effect and the input lines they moved have been
-    // reported (DSRChange included): a network port's server has answered them, where it answers such changes
-    // (code 12). A clocked link reads its input line only after this.
+    // reported (DSRChange included): a network port's server has answered them, where it answers such
+    // changes, and a local port's DSR has been looked at (code 12). A clocked link reads its input line only
+    // after this.
     void SettleLines();
     // The input lines that are on (code 11).
     ::ModemLines ModemLines();
