@@ -90,6 +90,12 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return line.mid(line.indexOf(QLatin1Char('=')) + 1);
 }
 
+int IniFile::readInteger(const QString& section, const QString& key, int fallback) const {
+    bool isNumber = false;
+    const int value = readString(section, key, QString()).trimmed().toInt(&isNumber);
+    return isNumber ? value : fallback;
+}
+
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QString entry = key + QLatin1Char('=') + value;
     auto s = sections.find(lowered(section));

@@ -22,6 +22,8 @@ public:
 
     bool hasSection(const QString& section) const;
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
+    // A whole number; fallback when the key is missing or its value (spaces aside) is not one.
+    int readInteger(const QString& section, const QString& key, int fallback) const;
     void writeString(const QString& section, const QString& key, const QString& value);
 
     // The whole file, lines ended by CR LF.

@@ -9,10 +9,7 @@ UpdateSettings UpdateSettings::load(const QString& iniFile) {
     const IniFile ini = IniFile::load(iniFile).value_or(IniFile());
     const QString section = QStringLiteral("UPDATE");
     settings.host = ini.readString(section, QStringLiteral("host"), settings.host);
-    bool isNumber = false;
-    const int port = ini.readString(section, QStringLiteral("port"), QString()).trimmed().toInt(&isNumber);
-    if (isNumber)
-        settings.port = port;
+    settings.port = ini.readInteger(section, QStringLiteral("port"), settings.port);
     settings.user = ini.readString(section, QStringLiteral("user"), settings.user);
     settings.password = ini.readString(section, QStringLiteral("password"), settings.password);
     settings.tlsRequired = ini.readString(section, QStringLiteral("tls"), QString())

@@ -8,10 +8,7 @@ const QString section = QStringLiteral("file");
 
 VersionFile VersionFile::read(const IniFile& ini) {
     VersionFile file;
-    bool isNumber = false;
-    const int count = ini.readString(section, QStringLiteral("count"), QString()).trimmed().toInt(&isNumber);
-    if (isNumber)
-        file.count = count;
+    file.count = ini.readInteger(section, QStringLiteral("count"), file.count);
     file.version = ini.readString(section, QStringLiteral("version"), file.version);
     file.date = ini.readString(section, QStringLiteral("date"), file.date);
     file.message = ini.readString(section, QStringLiteral("message"), file.message);
