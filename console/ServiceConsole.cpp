@@ -215,7 +215,6 @@ void ServiceConsole::SPI(const QString& portName) {
         // A port that opened but refused DTR is not left open behind the message.
         closePortQuietly();
         prompts.tell(QString(), QStringLiteral("Błąd otwarcia portu ") + portName, Prompts::Icon::None);
-        runningFlag = false;
         return;
     }
     syncCounter = inStepCount;
