@@ -63,8 +63,8 @@ private:
     void closeSession();
 
     UpdateSettings settings;
-    void* handle =
-        nullptr; // the CURL easy handle, kept for the session so that its control connection stays open
+    // The CURL easy handle, kept for the session so that its control connection stays open.
+    void* handle = nullptr;
     TransferType transferType = TransferType::Binary;
     std::array<char, 256> errorText{}; // curl's reason for the last failure (CURL_ERROR_SIZE bytes)
     bool tlsAccepted = false;
