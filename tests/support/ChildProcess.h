@@ -1,6 +1,30 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QStringList>
+
+// The next line of a helper process's standard output, without its newline; false when none came before the
+// deadline or the process ended.
+inline bool readProcessLine(QProcess& process, const QDeadlineTimer& deadline, QString& line) {
+    while (!process.canReadLine()) {
+        if (process.state() != QProcess::Running || deadline.hasExpired() ||
+            !process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
+    }
+    line = QString::fromUtf8(process.readLine()).chopped(1);
+    return true;
+}
+
+// Starts a helper process for a test and reads the first line it prints (where it says how to reach it);
+// what it reports on standard error shows in the test's own output. False when it did not come up in time.
+inline bool startChildProcess(QProcess& process, const QString& program, const QStringList& arguments,
+                              int milliseconds, QString& firstLine) {
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForStarted(milliseconds) &&
+           readProcessLine(process, QDeadlineTimer(milliseconds), firstLine);
+}
 
 // Ends a helper process that a test started: asked to end first, killed when it does not within five seconds.
 inline void endChildProcess(QProcess& process) {

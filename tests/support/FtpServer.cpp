@@ -2,7 +2,6 @@
 
 #include "tests/support/ChildProcess.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 
 namespace {
@@ -24,18 +23,11 @@ bool FtpServer::start(const QString& root, const Options& options) {
         arguments << QStringLiteral("--die-after") << QString::number(*options.dieAfterBytes);
     if (options.sizeExtra != 0)
         arguments << QStringLiteral("--size-extra") << QString::number(options.sizeExtra);
-    // What the server reports on standard error shows in the test's own output.
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(FTP_SERVER_PYTHON), arguments);
-    if (!process.waitForStarted(startMilliseconds))
+    QString portLine;
+    if (!startChildProcess(process, QStringLiteral(FTP_SERVER_PYTHON), arguments, startMilliseconds,
+                           portLine))
         return false;
-    const QDeadlineTimer deadline(startMilliseconds);
-    while (!process.canReadLine()) {
-        if (process.state() != QProcess::Running || deadline.hasExpired() ||
-            !process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            return false;
-    }
-    serverPort = QString::fromUtf8(process.readLine()).trimmed().toInt();
+    serverPort = portLine.trimmed().toInt();
     return serverPort > 0;
 }
 

@@ -12,17 +12,6 @@ constexpr int dumpLineCount = 33;
 // What the service link prints between dumps.
 const QString reportPrefix = QStringLiteral("spi: ");
 
-// The next line of the process's standard output, without its newline; false when none came in time.
-bool readLine(QProcess& process, const QDeadlineTimer& deadline, QString& line) {
-    while (!process.canReadLine()) {
-        if (process.state() != QProcess::Running || deadline.hasExpired() ||
-            !process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            return false;
-    }
-    line = QString::fromUtf8(process.readLine()).chopped(1);
-    return true;
-}
-
 } // namespace
 
 ModuleSim::~ModuleSim() {
@@ -30,13 +19,9 @@ ModuleSim::~ModuleSim() {
 }
 
 bool ModuleSim::start(const QStringList& options) {
-    // What the simulator reports on standard error shows in the test's own output.
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(ZKMODULE_SIM),
-                  options + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
-    if (!process.waitForStarted(startMilliseconds))
-        return false;
-    return readLine(process, QDeadlineTimer(startMilliseconds), url) &&
+    return startChildProcess(process, QStringLiteral(ZKMODULE_SIM),
+                             options + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")},
+                             startMilliseconds, url) &&
            url.startsWith(QLatin1String("rfc2217://"));
 }
 
@@ -46,7 +31,7 @@ QStringList ModuleSim::dump() {
         return lines;
     const QDeadlineTimer deadline(dumpMilliseconds);
     QString line;
-    while (lines.size() < dumpLineCount && readLine(process, deadline, line)) {
+    while (lines.size() < dumpLineCount && readProcessLine(process, deadline, line)) {
         if (line.startsWith(reportPrefix))
             otherLines << line;
         else
