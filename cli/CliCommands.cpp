@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/DeviceCli.h"
+#include "cli/DiffCli.h"
 #include "cli/TerminalUser.h"
 #include "cli/UpdateCli.h"
 
@@ -36,6 +37,11 @@ const char* const usage =
     "  listen --port P [--inputs] [--echo]\n"
     "                       print the lines the module sends (--inputs: only input states) until\n"
     "                       interrupted; --echo sends ECHO first\n"
+    "  diff A.zkl B.zkl [--lang pl|en]\n"
+    "                       print the values in which two configurations differ, as the module would hold\n"
+    "                       them: caption, value in A, value in B; either side may be --port P instead\n"
+    "                       (the module, read with the other file's password); exit 0 equal, 1 different,\n"
+    "                       2 a file or the module could not be read\n"
     "  update --check       ask the update server (ZKPROG.INI, section UPDATE) whether a newer program is\n"
     "                       offered; prints the version lines, exits 3 when a newer one is offered\n"
     "\n"
@@ -72,6 +78,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     }
     if (!arguments.isEmpty() && isDeviceCommand(arguments[0]))
         return runDeviceCommand(arguments, out, err);
+    if (!arguments.isEmpty() && isDiffCommand(arguments[0]))
+        return runDiffCommand(arguments, out, err);
     if (!arguments.isEmpty() && isUpdateCommand(arguments[0]))
         return runUpdateCommand(arguments, out, err);
     if (arguments.isEmpty() || arguments.size() > 2) {

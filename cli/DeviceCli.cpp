@@ -219,4 +219,15 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
     return session.listen(parser.isSet(inputsOption), parser.isSet(echoOption));
 }
 
+int readModule(const QString& port, const QString& passwordFile, std::FILE* log, std::FILE* err,
+               const std::function<void(const EditorModel&)>& use) {
+    Session session(log, err, false, port);
+    if (!session.open(passwordFile))
+        return Failed;
+    const CommandResult result = session.commands.read();
+    if (result.outcome == CommandOutcome::Succeeded)
+        use(session.editor);
+    return statusOf(result, err);
+}
+
 } // namespace Cli

@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
+
+class EditorModel;
 
 // The zkprog-cli commands that talk to a module: ports, read, program, delete-password, reset, listen.
 namespace Cli {
@@ -11,5 +14,10 @@ bool isDeviceCommand(const QString& command);
 // Exit status: 0 the command succeeded, 1 the module failed or refused (or a file or field could not be
 // used), 2 a port error or a wrong command line.
 int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* err);
+
+// Reads the module on the port as read does, unlocking it with the password of passwordFile; the event log's
+// lines go to log. Hands the editor to use when the whole configuration was read. Returns read's exit status.
+int readModule(const QString& port, const QString& passwordFile, std::FILE* log, std::FILE* err,
+               const std::function<void(const EditorModel&)>& use);
 
 } // namespace Cli

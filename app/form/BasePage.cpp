@@ -33,11 +33,10 @@ namespace Form {
 // separate return phones beside them.
 void buildBasePage(QWidget* page) {
     using namespace Controls;
-    label(page, QStringLiteral("lblAlarm"), QStringLiteral("Alarm"), QRect(4, 4, 0, 16));
-    label(page, QStringLiteral("lblReturn"), QStringLiteral("Powrót"), QRect(100, 4, 0, 16));
-    label(page, QStringLiteral("lblCLIPSMSPhone"), QStringLiteral("Telefon CLIP/SMS"), QRect(215, 4, 0, 16));
-    label(page, QStringLiteral("labelReturnPhones"), QStringLiteral("Telefon CLIP/SMS(POWRÓT)"),
-          QRect(348, 4, 0, 16));
+    label(page, QStringLiteral("lblAlarm"), QRect(4, 4, 0, 16));
+    label(page, QStringLiteral("lblReturn"), QRect(100, 4, 0, 16));
+    label(page, QStringLiteral("lblCLIPSMSPhone"), QRect(215, 4, 0, 16));
+    label(page, QStringLiteral("labelReturnPhones"), QRect(348, 4, 0, 16));
 
     for (int i = 1; i <= inputRows; ++i) {
         const int top = rowTop(i) + 23;
@@ -76,15 +75,13 @@ void buildBasePage(QWidget* page) {
     divider->setFrameShadow(QFrame::Sunken);
     divider->setGeometry(328, 4, 4, 224);
 
-    check(page, QStringLiteral("fUSE_SMS_PHONE"), QStringLiteral("Użyj oddzielnego telefonu do SMSów"),
-          QRect(4, 234, 0, 19));
+    check(page, QStringLiteral("fUSE_SMS_PHONE"), QRect(4, 234, 0, 19));
     QLineEdit* smsPhone = edit(page, QStringLiteral("fSMS_PHONE"), QRect(215, 234, 80, 19));
     DerivedTexts::nameAfter(smsPhone, QStringLiteral("%1"), {QStringLiteral("fUSE_SMS_PHONE")});
     QPalette skyBlue = smsPhone->palette();
     skyBlue.setColor(QPalette::Base, QColor(0xA6, 0xCA, 0xF0));
     smsPhone->setPalette(skyBlue);
-    check(page, QStringLiteral("cbReturnPhones"), QStringLiteral("Oddzielne telefony na POWRÓT"),
-          QRect(305, 234, 0, 19));
+    check(page, QStringLiteral("cbReturnPhones"), QRect(305, 234, 0, 19));
 }
 
 } // namespace Form

@@ -2,6 +2,7 @@
 #include "app/form/Form.h"
 
 #include "app/binding/DerivedTexts.h"
+#include "config/ControlCaptions.h"
 #include "config/EditorModel.h"
 
 #include <QGroupBox>
@@ -15,16 +16,12 @@ namespace Form {
 void buildControlUnitPage(QWidget* page) {
     using namespace Controls;
     constexpr int width = 495;
-    button(page, QStringLiteral("CENTRALKA_ON"), QStringLiteral("Aktywuj centralkę."),
-           QRect(10, 10, 160, 28));
+    button(page, QStringLiteral("CENTRALKA_ON"), QRect(10, 10, 160, 28));
 
-    QGroupBox* zone =
-        group(page, QStringLiteral("ZONE1"), QStringLiteral(" Strefa "), QRect(4, 2, width, 48));
-    label(zone, QStringLiteral("lblInput1Blocking"), QStringLiteral("Wejście 1 blokuje:"),
-          QRect(6, 25, 112, 19));
-    QGroupBox* bell =
-        group(page, QStringLiteral("BELL"), QStringLiteral(" Sygnalizator "), QRect(4, 122, width, 70));
-    label(bell, QStringLiteral("lblBellInputs"), QStringLiteral(" Wejścia "), QRect(6, 25, 56, 19));
+    QGroupBox* zone = group(page, QStringLiteral("ZONE1"), QRect(4, 2, width, 48));
+    label(zone, QStringLiteral("lblInput1Blocking"), QRect(6, 25, 112, 19));
+    QGroupBox* bell = group(page, QStringLiteral("BELL"), QRect(4, 122, width, 70));
+    label(bell, QStringLiteral("lblBellInputs"), QRect(6, 25, 56, 19));
     for (int i = 1; i <= inputRows; ++i) {
         label(zone, ControlName::row("lblZoneHead", i), QString(), QRect(122 + 20 * (i - 1), 12, 20, 14));
         check(zone, ControlName::row("fZONE_MASK1", i), QString(), QRect(120 + 20 * (i - 1), 25, 20, 19));
@@ -37,18 +34,14 @@ void buildControlUnitPage(QWidget* page) {
         DerivedTexts::nameAfter(bell->findChild<QWidget*>(ControlName::row("fZONE_BELL_MASK1", i)),
                                 QStringLiteral("%1: %2"), {QStringLiteral("BELL"), input});
     }
-    label(bell, QStringLiteral("lblBellTime"), QStringLiteral("Czas sygnału:"), QRect(300, 25, 80, 19));
+    label(bell, QStringLiteral("lblBellTime"), QRect(300, 25, 80, 19));
     list(bell, QStringLiteral("fBELL_TIME"), QRect(380, 25, 105, 19));
-    check(bell, QStringLiteral("fARM_SIGNAL"), QStringLiteral("Sygnalizuj uzbrojenie/rozbrojenie"),
-          QRect(6, 47, width - 12, 19));
+    check(bell, QStringLiteral("fARM_SIGNAL"), QRect(6, 47, width - 12, 19));
 
-    QGroupBox* delay =
-        group(page, QStringLiteral("DELAY"), QStringLiteral(" Opóźnienia "), QRect(4, 52, width, 68));
-    label(delay, QStringLiteral("lblInput2delay"),
-          QStringLiteral("Opóźnienie zadziałania wejścia zwłoczengo (WE 2):"), QRect(6, 20, 300, 19));
+    QGroupBox* delay = group(page, QStringLiteral("DELAY"), QRect(4, 52, width, 68));
+    label(delay, QStringLiteral("lblInput2delay"), QRect(6, 20, 300, 19));
     list(delay, QStringLiteral("fZONE1_DELAY"), QRect(310, 20, 50, 19));
-    label(delay, QStringLiteral("lblArmTime"), QStringLiteral("Czas uzbrajania alarmu:"),
-          QRect(6, 43, 300, 19));
+    label(delay, QStringLiteral("lblArmTime"), QRect(6, 43, 300, 19));
     list(delay, QStringLiteral("fARM_DELAY"), QRect(310, 43, 50, 19));
     for (const auto& [control, caption] :
          {std::pair{"fBELL_TIME", "lblBellTime"}, std::pair{"fZONE1_DELAY", "lblInput2delay"},
@@ -58,9 +51,7 @@ void buildControlUnitPage(QWidget* page) {
     label(delay, QString(), QStringLiteral("sek."), QRect(364, 20, 30, 19));
     label(delay, QString(), QStringLiteral("sek."), QRect(364, 43, 30, 19));
 
-    QGroupBox* outputs =
-        group(page, QStringLiteral("OUTPUTS"), QStringLiteral(" Wyjścia "), QRect(4, 194, width, 56));
-    const char* const modes[] = {"Programowalne", "BELL", "Strefa", "Błąd"};
+    QGroupBox* outputs = group(page, QStringLiteral("OUTPUTS"), QRect(4, 194, width, 56));
     const int modeLeft[] = {0, 110, 170, 240};
     for (int o = 1; o <= EditorModel::outputCount; ++o) {
         const int top = 16 + 17 * (o - 1);
@@ -69,7 +60,7 @@ void buildControlUnitPage(QWidget* page) {
         row->setObjectName(QStringLiteral("pnlOutput[%1]").arg(o));
         row->setGeometry(30, top, 320, 19);
         for (int m = 1; m <= EditorModel::outputModes; ++m)
-            radio(row, ControlName::outputType(o, m), QString::fromUtf8(modes[m - 1]),
+            radio(row, ControlName::outputType(o, m), Captions::text(ControlName::outputType(o, m)),
                   QRect(modeLeft[m - 1], 0,
                         m == EditorModel::outputModes ? 80 : modeLeft[m] - modeLeft[m - 1], 19));
     }

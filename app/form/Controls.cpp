@@ -1,6 +1,7 @@
 #include "app/form/Controls.h"
 
 #include "app/widgets/AutoSize.h"
+#include "config/ControlCaptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,22 @@ QToolButton* imageButton(QWidget* parent, const QString& name, const QString& hi
     image->setToolTip(hint);
     image->setCursor(Qt::PointingHandCursor);
     return place(image, name, geometry);
+}
+
+QLabel* label(QWidget* parent, const QString& name, QRect geometry) {
+    return label(parent, name, Captions::text(name), geometry);
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, QRect geometry) {
+    return check(parent, name, Captions::text(name), geometry);
+}
+
+QGroupBox* group(QWidget* parent, const QString& name, QRect geometry) {
+    return group(parent, name, Captions::text(name), geometry);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, QRect geometry) {
+    return button(parent, name, Captions::text(name), geometry);
 }
 
 } // namespace Controls

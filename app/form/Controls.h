@@ -29,4 +29,10 @@ QToolButton* cell(QWidget* parent, const QString& name, QRect geometry);
 // A small picture button with a hint.
 QToolButton* imageButton(QWidget* parent, const QString& name, const QString& hint, QRect geometry);
 
+// The same controls with the editor's caption of their name, in Polish.
+QLabel* label(QWidget* parent, const QString& name, QRect geometry);
+QCheckBox* check(QWidget* parent, const QString& name, QRect geometry);
+QGroupBox* group(QWidget* parent, const QString& name, QRect geometry);
+QPushButton* button(QWidget* parent, const QString& name, QRect geometry);
+
 } // namespace Controls

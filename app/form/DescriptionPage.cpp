@@ -9,8 +9,7 @@ namespace Form {
 
 // Page "Inne": the free description of the configuration, kept in the configuration file only.
 void buildDescriptionPage(QWidget* page) {
-    Controls::label(page, QStringLiteral("lblConfigDescription"), QStringLiteral("Opis konfiguracji:"),
-                    QRect(6, 6, 0, 16));
+    Controls::label(page, QStringLiteral("lblConfigDescription"), QRect(6, 6, 0, 16));
     auto* memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("Opis"));
     memo->setGeometry(6, 24, 490, 226);

@@ -2,6 +2,7 @@
 #include "app/form/Form.h"
 
 #include "app/binding/DerivedTexts.h"
+#include "config/ControlCaptions.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,34 +13,34 @@ namespace Form {
 // Page "GPRS": the server the module reports to, the access point, and the object number it reports as.
 void buildGprsPage(QWidget* page) {
     using namespace Controls;
-    check(page, QStringLiteral("fUSE_GPRS"), QStringLiteral("Pracuj w trybie GPRS"), QRect(10, 10, 0, 19));
+    check(page, QStringLiteral("fUSE_GPRS"), QRect(10, 10, 0, 19));
     const struct {
-        const char* caption;
+        const char* label;
         const char* name;
         int width;
         const char* hint;
     } fields[] = {
-        {"Adres serwera:", "fSERVER", 120, ""},
-        {"Port serwera:", "fPORT", 60, ""},
-        {"APN:", "fAPN", 150, "Długość pola: 18"},
-        {"Użytkownik APN:", "fAPN_USER", 120, "Długość pola: 12"},
-        {"Hasło APN:", "fAPN_PASS", 120, "Długość pola: 12"},
+        {"lblServer", "fSERVER", 120, ""},
+        {"lblServerPort", "fPORT", 60, ""},
+        {"lblApn", "fAPN", 150, "Długość pola: 18"},
+        {"lblApnUser", "fAPN_USER", 120, "Długość pola: 12"},
+        {"lblApnPassword", "fAPN_PASS", 120, "Długość pola: 12"},
     };
     int top = 40;
     for (const auto& field : fields) {
-        label(page, QString(), QString::fromUtf8(field.caption), QRect(10, top, 100, 19));
+        label(page, QLatin1String(field.label), QRect(10, top, 100, 19));
         QLineEdit* value = edit(page, QLatin1String(field.name), QRect(120, top, field.width, 19));
         value->setToolTip(QString::fromUtf8(field.hint));
-        DerivedTexts::nameAfter(value, QString::fromUtf8(field.caption).chopped(1));
+        DerivedTexts::nameAfter(value, Captions::ofValue(value->objectName()));
         top += 24;
     }
-    label(page, QString(), QStringLiteral("Numer obiektu:"), QRect(10, top + 10, 100, 19));
+    label(page, QStringLiteral("lblGprsObject"), QRect(10, top + 10, 100, 19));
     QLabel* object = label(page, QStringLiteral("fGPRS_OBJECT"), QString(), QRect(120, top + 10, 80, 19));
     QFont bold = object->font();
     bold.setBold(true);
     object->setFont(bold);
     DerivedTexts::nameAfter(list(page, QStringLiteral("fGPRS_TEST_PERIOD"), QRect(120, top + 40, 50, 19)),
-                            QStringLiteral("Okres testu GPRS"));
+                            Captions::ofValue(QStringLiteral("fGPRS_TEST_PERIOD")));
 }
 
 } // namespace Form

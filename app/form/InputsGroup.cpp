@@ -16,12 +16,11 @@ int rowTop(int row) {
 // The left column: one row per input with its name, NC/NO, input time and reset.
 QGroupBox* buildInputsGroup(QWidget* parent) {
     using namespace Controls;
-    QGroupBox* box = group(parent, QStringLiteral("GroupBox1"), QStringLiteral(" Wejścia "),
-                           QRect(4, toolBarHeight + 2, 222, 284));
-    label(box, QStringLiteral("lblNC"), QStringLiteral("NC"), QRect(68, 14, 0, 16));
-    label(box, QStringLiteral("lblNO"), QStringLiteral("NO"), QRect(89, 14, 0, 16));
-    label(box, QStringLiteral("lblDeafTime"), QStringLiteral("Czas wejścia"), QRect(114, 14, 0, 16));
-    label(box, QStringLiteral("lblReset"), QStringLiteral("Reset"), QRect(188, 14, 0, 16));
+    QGroupBox* box = group(parent, QStringLiteral("GroupBox1"), QRect(4, toolBarHeight + 2, 222, 284));
+    label(box, QStringLiteral("lblNC"), QRect(68, 14, 0, 16));
+    label(box, QStringLiteral("lblNO"), QRect(89, 14, 0, 16));
+    label(box, QStringLiteral("lblDeafTime"), QRect(114, 14, 0, 16));
+    label(box, QStringLiteral("lblReset"), QRect(188, 14, 0, 16));
 
     for (int i = 1; i <= inputRows; ++i) {
         const int top = rowTop(i);
@@ -42,8 +41,7 @@ QGroupBox* buildInputsGroup(QWidget* parent) {
             DerivedTexts::nameAfter(box->findChild<QWidget*>(name(control)), QStringLiteral("%1, %2"),
                                     {QLatin1String(column), name("lblInput")});
     }
-    QLabel* note = label(box, QStringLiteral("lblAcReturn"),
-                         QStringLiteral("*Powrót 220V zawsze po 1 minucie."), QRect(3, 242, 216, 32));
+    QLabel* note = label(box, QStringLiteral("lblAcReturn"), QRect(3, 242, 216, 32));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return box;

@@ -1,5 +1,7 @@
 #include "app/form/Form.h"
 
+#include "config/ControlCaptions.h"
+
 #include <QTabWidget>
 
 namespace Form {
@@ -11,20 +13,19 @@ QTabWidget* buildPages(QWidget* parent) {
     pages->setGeometry(230, toolBarHeight + 2, clientWidth - 234, 284);
     const struct {
         const char* name;
-        const char* caption;
         void (*build)(QWidget*);
     } designs[] = {
-        {"TabBase", "SMS/CLIP (BAZA)", buildBasePage},
-        {"TabPriv", "SMS/CLIP (PRYWATNE)", buildPrivatePage},
-        {"TabGPRS", "GPRS", buildGprsPage},
-        {"TabControlUnit", "Centralka", buildControlUnitPage},
-        {"tabDescription", "Inne", buildDescriptionPage},
+        {"TabBase", buildBasePage},
+        {"TabPriv", buildPrivatePage},
+        {"TabGPRS", buildGprsPage},
+        {"TabControlUnit", buildControlUnitPage},
+        {"tabDescription", buildDescriptionPage},
     };
     for (const auto& design : designs) {
         auto* page = new QWidget(pages);
         page->setObjectName(QLatin1String(design.name));
         design.build(page);
-        pages->addTab(page, QString::fromUtf8(design.caption));
+        pages->addTab(page, Captions::text(page->objectName()));
     }
     pages->setCurrentIndex(1);
     return pages;

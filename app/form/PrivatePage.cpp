@@ -33,11 +33,10 @@ namespace Form {
 void buildPrivatePage(QWidget* page) {
     using namespace Controls;
     for (int k = 1; k <= 3; ++k)
-        label(page, QStringLiteral("lblR%1").arg(k), QStringLiteral("P%1").arg(k),
-              QRect(4 + 21 * (k - 1), 4, 20, 16))
+        label(page, QStringLiteral("lblR%1").arg(k), QRect(4 + 21 * (k - 1), 4, 20, 16))
             ->setAlignment(Qt::AlignCenter);
-    label(page, QStringLiteral("lblPrivAlarm"), QStringLiteral("SMS na alarm"), QRect(146, 4, 0, 16));
-    label(page, QStringLiteral("lblPrivReturn"), QStringLiteral("SMS na powrót"), QRect(393, 4, 0, 16));
+    label(page, QStringLiteral("lblPrivAlarm"), QRect(146, 4, 0, 16));
+    label(page, QStringLiteral("lblPrivReturn"), QRect(393, 4, 0, 16));
 
     for (int i = 1; i <= inputRows; ++i) {
         const int top = rowTop(i) + 23;
@@ -62,8 +61,7 @@ void buildPrivatePage(QWidget* page) {
     const int phonesTop = EditorModel::inputCount * 20 + 34;
     for (int k = 1; k <= 3; ++k) {
         const int left = 54 + 140 * (k - 1);
-        QLabel* caption = label(page, QStringLiteral("tel%1").arg(k), QStringLiteral("Telefon %1:").arg(k),
-                                QRect(left - 54, phonesTop, 52, 19));
+        QLabel* caption = label(page, QStringLiteral("tel%1").arg(k), QRect(left - 54, phonesTop, 52, 19));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         DerivedTexts::nameAfter(
             edit(page, ControlName::row("fPRIV_PHONE", k), QRect(left, phonesTop, 80, 19)),

@@ -44,7 +44,7 @@ namespace Form {
 // the choice of the interface language.
 QGroupBox* buildSystemParameters(QWidget* parent) {
     using namespace Controls;
-    QGroupBox* band = group(parent, QStringLiteral("gbSysParams"), QStringLiteral(" Parametry systemu "),
+    QGroupBox* band = group(parent, QStringLiteral("gbSysParams"),
                             QRect(4, bandTop, clientWidth - 8, clientHeight - bandTop - 2));
     auto* grid = new QGridLayout(band);
     grid->setContentsMargins(6, 2, 6, 3);
@@ -52,9 +52,8 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     grid->setVerticalSpacing(1);
 
     // A caption and, beside it, the control it names, alone or in a row of widgets.
-    const auto field = [&](int r, int c, const char* labelName, const char* caption, QWidget* control,
-                           QWidget* placed = nullptr) {
-        QLabel* text = label(band, QLatin1String(labelName), QString::fromUtf8(caption), QRect());
+    const auto field = [&](int r, int c, const char* labelName, QWidget* control, QWidget* placed = nullptr) {
+        QLabel* text = label(band, QLatin1String(labelName), QRect());
         grid->addWidget(text, r, c);
         grid->addWidget(placed ? placed : control, r, c + 1);
         DerivedTexts::nameAfter(control, QStringLiteral("%1"), {text->objectName()});
@@ -70,52 +69,48 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
         l->setFixedWidth(w);
         return l;
     };
-    const auto checkBox = [&](const char* name, const char* caption) {
-        return check(band, QLatin1String(name), QString::fromUtf8(caption), QRect());
-    };
+    const auto checkBox = [&](const char* name) { return check(band, QLatin1String(name), QRect()); };
 
-    field(0, 0, "lblPin", "PIN karty SIM:", fixedEdit("fPIN", 50));
-    field(1, 0, "lblPwd", "Hasło do modułu:", fixedEdit("fPASSWORD", 50));
-    field(2, 0, "lblEvtCnt", "Licznik naruszeń:", fixedList("fEVENT_CNT", 50));
-    field(3, 0, "lblEvtCntReset", "Reset licznika naruszeń:", fixedList("fEVENT_CNT_RESET", 60));
+    field(0, 0, "lblPin", fixedEdit("fPIN", 50));
+    field(1, 0, "lblPwd", fixedEdit("fPASSWORD", 50));
+    field(2, 0, "lblEvtCnt", fixedList("fEVENT_CNT", 50));
+    field(3, 0, "lblEvtCntReset", fixedList("fEVENT_CNT_RESET", 60));
 
-    QLabel* hours = label(band, QStringLiteral("lblTestPeriodHr"), QStringLiteral("godz."), QRect());
+    QLabel* hours = label(band, QStringLiteral("lblTestPeriodHr"), QRect());
     QComboBox* testPeriod = fixedList("fTEST_PERIOD", 48);
-    field(0, 2, "lblTestPeriod", "Okres testu:", testPeriod, row(band, {testPeriod, hours}));
+    field(0, 2, "lblTestPeriod", testPeriod, row(band, {testPeriod, hours}));
     DerivedTexts::nameAfter(testPeriod, QStringLiteral("%1 (%2)"), {"lblTestPeriod", hours->objectName()});
-    field(1, 2, "lblEconoMode", "Tryb ekonomiczny:", fixedList("fECONO_MODE", 60));
-    field(2, 2, "lblSMSRetry", "Liczba prób SMS/CLIP:", fixedList("fRETRY_CNT", 50));
-    field(3, 2, "lblClipTime", "Długość CLIP:", fixedList("fCLIP_TIME", 70));
+    field(1, 2, "lblEconoMode", fixedList("fECONO_MODE", 60));
+    field(2, 2, "lblSMSRetry", fixedList("fRETRY_CNT", 50));
+    field(3, 2, "lblClipTime", fixedList("fCLIP_TIME", 70));
 
-    grid->addWidget(checkBox("fKRN40Q", "Tryb KRN40Q (GPRS+SMS)"), 0, 4, 1, 2);
+    grid->addWidget(checkBox("fKRN40Q"), 0, 4, 1, 2);
     auto* updown = keepPlace(new UpDownButtons(band));
     updown->setObjectName(QStringLiteral("UpDownPodsystem"));
     QLineEdit* subsystem = keepPlace(fixedEdit("EditPodsystem", 24));
-    keepPlace(field(1, 4, "lblPodsystem", "Podsystem:", subsystem, row(band, {subsystem, updown})));
-    field(2, 4, "lblObjectNumber", "Numer obiektu:", fixedEdit("fOBJECT", 50));
+    keepPlace(field(1, 4, "lblPodsystem", subsystem, row(band, {subsystem, updown})));
+    DerivedTexts::nameAfter(updown, QStringLiteral("%1"), {QStringLiteral("lblPodsystem")});
+    field(2, 4, "lblObjectNumber", fixedEdit("fOBJECT", 50));
     QToolButton* link =
         imageButton(band, QStringLiteral("Image1"), QStringLiteral("https://www.velt.example/"), QRect());
     link->setIcon(band->style()->standardIcon(QStyle::SP_DriveNetIcon));
     DerivedTexts::nameAfter(link, QStringLiteral("Strona producenta"));
-    field(3, 4, "Label1", "Port:",
+    field(3, 4, "Label1",
           row(band, {label(band, QStringLiteral("LabelPort"), QStringLiteral("????????"), QRect()), link}));
 
-    grid->addWidget(checkBox("fUSE_ZONE", "Aktywuj centralkę"), 0, 6);
-    grid->addWidget(checkBox("fTEST_ON_CLIP", "Odpowiadaj testem na CLIP"), 1, 6);
-    grid->addWidget(checkBox("fENABLE_CONTROL_SMS", "Akceptuj SMSy sterujące"), 2, 6);
+    grid->addWidget(checkBox("fUSE_ZONE"), 0, 6);
+    grid->addWidget(checkBox("fTEST_ON_CLIP"), 1, 6);
+    grid->addWidget(checkBox("fENABLE_CONTROL_SMS"), 2, 6);
     auto* language = new QComboBox(band);
     language->setObjectName(QStringLiteral("cbLanguage"));
     language->addItems({QStringLiteral("Polski"), QStringLiteral("English")});
     language->setToolTip(QStringLiteral("Język programu / Program language"));
-    QLabel* languageCaption = label(band, QStringLiteral("lblLanguage"), QStringLiteral("Język:"), QRect());
+    QLabel* languageCaption = label(band, QStringLiteral("lblLanguage"), QRect());
     DerivedTexts::nameAfter(language, QStringLiteral("%1"), {languageCaption->objectName()});
     grid->addWidget(row(band, {languageCaption, language}), 3, 6);
 
-    grid->addWidget(label(band, QStringLiteral("Label4"),
-                          QStringLiteral("[ UWAGA: w tresciach SMSów nie wolno używac polskich znaków ]"),
-                          QRect()),
-                    4, 0, 1, 4);
-    grid->addWidget(keepPlace(checkBox("fKRN40Q_SMS_OFF", "Wylacz KRN40Q dla SMSów w GPRS")), 4, 4, 1, 3);
+    grid->addWidget(label(band, QStringLiteral("Label4"), QRect()), 4, 0, 1, 4);
+    grid->addWidget(keepPlace(checkBox("fKRN40Q_SMS_OFF")), 4, 4, 1, 3);
     grid->setColumnStretch(7, 1);
 
     button(band, QStringLiteral("Button1"), QStringLiteral("Button1"), QRect())->hide();

@@ -3,6 +3,8 @@
 
 #include "WindowHarness.h"
 
+#include "config/ControlCaptions.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -228,6 +230,21 @@ TEST(WindowFixes, EveryControlAndActionCellHasAnAccessibleName) {
         QAccessible::queryAccessibleInterface(h.find(QStringLiteral("fPASSWORD")));
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->text(QAccessible::Name), QStringLiteral("Hasło do modułu"));
+}
+
+TEST(WindowFixes, AccessibleNamesAreTheCaptionTablesNames) {
+    WindowHarness h;
+    int compared = 0;
+    for (QWidget* widget : h.window->findChildren<QWidget*>()) {
+        const QString caption = Captions::ofValue(widget->objectName());
+        // An output's radio buttons are named by their mode; the table names the output they choose for.
+        if (caption.isNull() || widget->objectName().startsWith(QLatin1String("fOUTPUT_TYPE")))
+            continue;
+        EXPECT_EQ(widget->accessibleName().toStdString(), caption.toStdString())
+            << widget->objectName().toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 300);
 }
 
 TEST(WindowFixes, AccessibleNamesFollowTheLanguage) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/StringTable.h"
+
+#include <QString>
+
+#include <vector>
+
+class EditorModel;
+
+// One value that two configurations hold differently: what the window calls it, and what each holds.
+struct Difference {
+    QString caption;
+    QString first;
+    QString second;
+
+    // "Hasło do modułu: "7437" | "1234"".
+    QString line() const;
+};
+
+// The values in which two editors differ, as the module would hold them: each editor goes through the image
+// and back, so two editors that program the same module are equal however their values were written. A value
+// is named by its caption in the language; bytes no value shows by their field's key, or by their offset.
+// The description lines, which stay in the file, are compared as they are. Throws DigitFieldError as form2tab
+// does.
+std::vector<Difference> compareConfigurations(const EditorModel& first, const EditorModel& second,
+                                              Language language = Language::Polish);
