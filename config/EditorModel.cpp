@@ -1,21 +1,70 @@
 #include "config/EditorModel.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace ControlName {
+namespace {
+
+struct StemHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view stem) const { return std::hash<std::string_view>{}(stem); }
+};
+
+// The conversions ask for the same names many times over: each is made once (per thread) and then shared.
+using RowNames = std::array<QString, EditorModel::rowCount + 1>;
+using CellNames = std::array<std::array<QString, 5>, EditorModel::rowCount + 1>;
+
+bool cached(int row) {
+    return row >= 1 && row <= EditorModel::rowCount;
+}
+
+QString make(std::string_view stem, int row) {
+    return QLatin1String(stem.data(), static_cast<qsizetype>(stem.size())) + QLatin1Char('[') +
+           QString::number(row) + QLatin1Char(']');
+}
+
+QString twoIndexName(CellNames& names, std::string_view stem, int row, int column) {
+    const auto made = [&] {
+        return make(stem, row) + QLatin1Char('[') + QString::number(column) + QLatin1Char(']');
+    };
+    if (!cached(row) || column < 1 || column > 4)
+        return made();
+    QString& name = names[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    if (name.isNull())
+        name = made();
+    return name;
+}
+
+} // namespace
 
 QString row(const char* stem, int row) {
-    return QStringLiteral("%1[%2]").arg(QLatin1String(stem)).arg(row);
+    if (!cached(row))
+        return make(stem, row);
+    thread_local std::unordered_map<std::string, RowNames, StemHash, std::equal_to<>> names;
+    auto it = names.find(std::string_view(stem));
+    if (it == names.end())
+        it = names.emplace(stem, RowNames{}).first;
+    QString& name = it->second[static_cast<std::size_t>(row)];
+    if (name.isNull())
+        name = make(stem, row);
+    return name;
 }
 QString alarmCell(int row, int column) {
-    return QStringLiteral("alarmCell[%1][%2]").arg(row).arg(column);
+    thread_local CellNames names;
+    return twoIndexName(names, "alarmCell", row, column);
 }
 QString returnCell(int row, int column) {
-    return QStringLiteral("returnCell[%1][%2]").arg(row).arg(column);
+    thread_local CellNames names;
+    return twoIndexName(names, "returnCell", row, column);
 }
 QString outputType(int output, int mode) {
-    return QStringLiteral("fOUTPUT_TYPE[%1][%2]").arg(output).arg(mode);
+    thread_local CellNames names;
+    return twoIndexName(names, "fOUTPUT_TYPE", output, mode);
 }
 int cellColumn(const QString& cellName) {
     return cellName.section(QLatin1Char('['), 2).chopped(1).toInt();

@@ -3,9 +3,10 @@
 #include "config/EditorModel.h"
 
 #include <array>
-#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 QString Field::controlName(int n) const {
     return count == 1 ? QString(QLatin1String(control)) : ControlName::row(control, n);
@@ -75,10 +76,16 @@ std::span<const Field> fields() {
 }
 
 const Field& field(const char* key) {
-    for (const Field& f : layout)
-        if (std::strcmp(f.key, key) == 0)
-            return f;
-    throw std::out_of_range(std::string("unknown image field ") + key);
+    static const std::unordered_map<std::string_view, const Field*> byKey = [] {
+        std::unordered_map<std::string_view, const Field*> keys;
+        for (const Field& f : layout)
+            keys.emplace(f.key, &f);
+        return keys;
+    }();
+    const auto it = byKey.find(key);
+    if (it == byKey.end())
+        throw std::out_of_range(std::string("unknown image field ") + key);
+    return *it->second;
 }
 
 } // namespace FieldLayout

@@ -21,10 +21,13 @@ QString smsEncode(int offset, std::span<const std::uint8_t> bytes) {
 
 QString tab2sms(const EditorModel& editor, ConfigImage& image, int first, int count) {
     form2tab(editor, image);
+    return smsCommand(editor.text(QStringLiteral("fPASSWORD")), image, first, count);
+}
+
+QString smsCommand(const QString& password, const ConfigImage& image, int first, int count) {
     const auto bytes =
         std::span(image.data()).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
-    return QStringLiteral("*") + editor.text(QStringLiteral("fPASSWORD")) + QStringLiteral("*P") +
-           smsEncode(first, bytes);
+    return QStringLiteral("*") + password + QStringLiteral("*P") + smsEncode(first, bytes);
 }
 
 void writeListing(const std::vector<ListingLine>& lines, EventLog& log) {

@@ -2,6 +2,7 @@
 
 #include "config/ConfigImage.h"
 #include "config/Conversions.h"
+#include "config/EditorModel.h"
 #include "config/FieldLayout.h"
 
 namespace {
@@ -31,7 +32,7 @@ void forInputs(std::vector<Parameter>& list, const char* pattern, const char* ke
         list.push_back({QString::fromUtf8(pattern).arg(n), key, n + 4});
 }
 
-std::vector<Group> groups() {
+std::vector<Group> makeGroups() {
     std::vector<Group> all;
     all.push_back(
         {QStringLiteral("[ GRUPA: WEJŚCIA ]"),
@@ -105,10 +106,18 @@ std::vector<Group> groups() {
     return all;
 }
 
+// The listing's labels, made once.
+const std::vector<Group>& groups() {
+    static const std::vector<Group> all = makeGroups();
+    return all;
+}
+
 } // namespace
 
 std::vector<ListingLine> smsListing(const EditorModel& editor, ConfigImage& image) {
+    // One conversion serves every command: the editor does not change while the listing is made.
     form2tab(editor, image);
+    const QString password = editor.text(QStringLiteral("fPASSWORD"));
     std::vector<ListingLine> lines;
     const auto logged = [&](const QString& text) { lines.push_back({text, true}); };
 
@@ -120,7 +129,7 @@ std::vector<ListingLine> smsListing(const EditorModel& editor, ConfigImage& imag
         const int first = 1 + 50 * (message - 1);
         const int count = message < 10 ? 50 : 57;
         lines.push_back({QStringLiteral("SMS %1:").arg(message), false});
-        lines.push_back({tab2sms(editor, image, first, count), false});
+        lines.push_back({smsCommand(password, image, first, count), false});
     }
 
     logged(QString(""));
@@ -137,7 +146,7 @@ std::vector<ListingLine> smsListing(const EditorModel& editor, ConfigImage& imag
             const Field& f = FieldLayout::field(parameter.key);
             const int offset = parameter.slot == 0 ? f.offset : f.at(parameter.slot);
             const int count = parameter.slot == 0 ? f.span() : f.width;
-            logged(parameter.label + tab2sms(editor, image, offset, count));
+            logged(parameter.label + smsCommand(password, image, offset, count));
         }
     }
     logged(rule);

@@ -18,6 +18,9 @@ QString smsEncode(int offset, std::span<const std::uint8_t> bytes);
 // Runs form2tab first, so the command reflects the editor; throws DigitFieldError as form2tab does.
 QString tab2sms(const EditorModel& editor, ConfigImage& image, int first, int count);
 
+// The same command from an image form2tab has already filled.
+QString smsCommand(const QString& password, const ConfigImage& image, int first, int count);
+
 // One line of the listing. Logged lines go through the event log (time-stamped, kept in the log file);
 // the others go to the log pane only, as they are.
 struct ListingLine {

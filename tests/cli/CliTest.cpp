@@ -1,5 +1,6 @@
 // zkprog-cli run as a real process, as scripts run it.
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -79,6 +80,20 @@ TEST(Cli, ErrorsGoToStandardErrorWithTheirStatus) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("zkprog-cli image")) ||
                 help.out.contains(QStringLiteral("image")));
+}
+
+// Listings kept from the program as it was first written, which converted the editor again for every line.
+TEST(Cli, SmsListingsStayByteForByteTheSame) {
+    const QString listings = QStringLiteral(ZKPROG_LISTINGS);
+    for (const QString& file : {QStringLiteral(ZKPROG_EXAMPLES "/office.zkl"),
+                                listings + QStringLiteral("/krn40q-return-phones.zkl")}) {
+        QFile expected(listings + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
+                       QStringLiteral(".sms"));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
+        const Result r = run({QStringLiteral("sms"), file});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out.toUtf8(), expected.readAll()) << file.toStdString();
+    }
 }
 
 } // namespace
