@@ -220,7 +220,7 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
 }
 
 int readModule(const QString& port, const QString& passwordFile, std::FILE* log, std::FILE* err,
-               const std::function<void(const EditorModel&)>& use) {
+               const std::function<void(EditorModel&)>& use) {
     Session session(log, err, false, port);
     if (!session.open(passwordFile))
         return Failed;

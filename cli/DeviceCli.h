@@ -18,6 +18,6 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
 // Reads the module on the port as read does, unlocking it with the password of passwordFile; the event log's
 // lines go to log. Hands the editor to use when the whole configuration was read. Returns read's exit status.
 int readModule(const QString& port, const QString& passwordFile, std::FILE* log, std::FILE* err,
-               const std::function<void(const EditorModel&)>& use);
+               const std::function<void(EditorModel&)>& use);
 
 } // namespace Cli

@@ -80,7 +80,7 @@ std::unique_ptr<EditorModel> openFile(const QString& path, std::FILE* err) {
     return nullptr;
 }
 
-int printDifferences(const EditorModel& first, const EditorModel& second, Language language, std::FILE* out,
+int printDifferences(EditorModel& first, EditorModel& second, Language language, std::FILE* out,
                      std::FILE* err) {
     try {
         const std::vector<Difference> differences = compareConfigurations(first, second, language);
@@ -119,11 +119,10 @@ int runDiffCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     }
     // The read's log goes to standard error, so that standard output holds the differences alone.
     int status = Error;
-    const int readStatus =
-        readModule(otherSide.port, fileSide.file, err, err, [&](const EditorModel& module) {
-            status = moduleFirst ? printDifferences(module, *file, line->language, out, err)
-                                 : printDifferences(*file, module, line->language, out, err);
-        });
+    const int readStatus = readModule(otherSide.port, fileSide.file, err, err, [&](EditorModel& module) {
+        status = moduleFirst ? printDifferences(module, *file, line->language, out, err)
+                             : printDifferences(*file, module, line->language, out, err);
+    });
     return readStatus == 0 ? status : Error;
 }
 

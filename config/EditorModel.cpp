@@ -243,7 +243,10 @@ void EditorModel::buildGrid() {
             rowControl(ControlName::row(stem, i), ControlKind::Radio).group = ControlName::row("pnlNcNo", i);
         controls[ControlName::row("fINPUT_NO", i)].checked = true;
         Control& time = rowControl(ControlName::row("fINPUT_DEAF_TIME", i), ControlKind::List);
-        time.items = i == 2 ? numbers(1, 90) : secondsList();
+        // Every row shares one list of entries.
+        static const QStringList minutes = numbers(1, 90);
+        static const QStringList seconds = secondsList();
+        time.items = i == 2 ? minutes : seconds;
         time.index = 2;
         for (const char* stem : {"fINPUT_RESET", "fZONE_MASK1", "fZONE_BELL_MASK1"})
             rowControl(ControlName::row(stem, i), ControlKind::Check);

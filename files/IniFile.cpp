@@ -36,6 +36,33 @@ std::optional<IniFile> IniFile::load(const QString& path, QString* error) {
 
 namespace {
 
+char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return u >= 'A' && u <= 'Z' ? static_cast<char16_t>(u + ('a' - 'A')) : u;
+    return c.toCaseFolded().unicode();
+}
+
+} // namespace
+
+bool operator==(const IniFile::Name& a, const IniFile::Name& b) {
+    if (a.text.size() != b.text.size())
+        return false;
+    for (qsizetype k = 0; k < a.text.size(); ++k)
+        if (folded(a.text[k]) != folded(b.text[k]))
+            return false;
+    return true;
+}
+
+std::size_t qHash(const IniFile::Name& name, std::size_t seed) {
+    std::size_t hash = 14695981039346656037ull ^ seed; // FNV-1a over the folded characters
+    for (const QChar c : name.text)
+        hash = (hash ^ folded(c)) * 1099511628211ull;
+    return hash;
+}
+
+namespace {
+
 // "[name]" with blanks around allowed; the name is what stands between the brackets.
 std::optional<QString> sectionName(const QString& line) {
     const QString t = line.trimmed();
@@ -49,14 +76,13 @@ std::optional<QString> sectionName(const QString& line) {
 void IniFile::index() {
     sections.clear();
     Section* current = nullptr;
-    QString currentName;
     for (int n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
         if (const auto name = sectionName(line)) {
-            currentName = lowered(*name);
+            const Name section{*name};
             // A repeated section continues the first one for reading; new keys go after its last line.
-            const bool repeated = sections.contains(currentName);
-            current = &sections[currentName];
+            const bool repeated = sections.contains(section);
+            current = &sections[section];
             if (!repeated)
                 current->header = n;
             current->lastLine = n;
@@ -69,21 +95,21 @@ void IniFile::index() {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || line.trimmed().startsWith(QLatin1Char(';')))
             continue;
-        const QString key = lowered(line.left(eq).trimmed());
-        if (!key.isEmpty() && !current->keys.contains(key))
+        const Name key{line.left(eq).trimmed()};
+        if (!key.text.isEmpty() && !current->keys.contains(key))
             current->keys.insert(key, n);
     }
 }
 
 bool IniFile::hasSection(const QString& section) const {
-    return sections.contains(lowered(section));
+    return sections.contains(Name{section});
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const {
-    const auto s = sections.constFind(lowered(section));
+    const auto s = sections.constFind(Name{section});
     if (s == sections.constEnd())
         return fallback;
-    const auto k = s->keys.constFind(lowered(key));
+    const auto k = s->keys.constFind(Name{key});
     if (k == s->keys.constEnd())
         return fallback;
     const QString& line = lines[*k];
@@ -98,17 +124,17 @@ int IniFile::readInteger(const QString& section, const QString& key, int fallbac
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QString entry = key + QLatin1Char('=') + value;
-    auto s = sections.find(lowered(section));
+    auto s = sections.find(Name{section});
     if (s == sections.end()) {
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
         Section added;
         added.header = static_cast<int>(lines.size() - 2);
         added.lastLine = static_cast<int>(lines.size() - 1);
-        added.keys.insert(lowered(key), added.lastLine);
-        sections.insert(lowered(section), added);
+        added.keys.insert(Name{key}, added.lastLine);
+        sections.insert(Name{section}, added);
         return;
     }
-    if (const auto k = s->keys.constFind(lowered(key)); k != s->keys.constEnd()) {
+    if (const auto k = s->keys.constFind(Name{key}); k != s->keys.constEnd()) {
         lines[*k] = entry;
         return;
     }
@@ -125,7 +151,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
                 ++line;
     }
     s->lastLine = at;
-    s->keys.insert(lowered(key), at);
+    s->keys.insert(Name{key}, at);
 }
 
 QByteArray IniFile::content() const {

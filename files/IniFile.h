@@ -32,16 +32,23 @@ public:
     // leaves the old file untouched.
     bool save(const QString& path, QString* error = nullptr) const;
 
+    // A section or key name, equal to another regardless of case; looking one up copies nothing.
+    struct Name {
+        QString text;
+        friend bool operator==(const Name& a, const Name& b);
+    };
+
 private:
     struct Section {
-        int header = -1;          // line of "[name]", -1 for keys before any section
-        int lastLine = -1;        // last line that belongs to the section
-        QHash<QString, int> keys; // lower-case key -> line
+        int header = -1;       // line of "[name]", -1 for keys before any section
+        int lastLine = -1;     // last line that belongs to the section
+        QHash<Name, int> keys; // key -> line
     };
 
     void index();
-    static QString lowered(const QString& s) { return s.toLower(); }
 
     QStringList lines;
-    QHash<QString, Section> sections; // lower-case section name -> section
+    QHash<Name, Section> sections;
 };
+
+std::size_t qHash(const IniFile::Name& name, std::size_t seed = 0);

@@ -3,10 +3,11 @@
 #include "config/EditorModel.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace ZklKeys {
 namespace {
@@ -72,25 +73,37 @@ std::span<const Entry> entries() {
 }
 
 const Entry& entry(const char* key) {
-    for (const Entry& e : table)
-        if (std::strcmp(e.key, key) == 0)
-            return e;
-    throw std::out_of_range(std::string("unknown configuration key ") + key);
+    static const std::unordered_map<std::string_view, const Entry*> byKey = [] {
+        std::unordered_map<std::string_view, const Entry*> keys;
+        for (const Entry& e : table)
+            keys.emplace(e.key, &e);
+        return keys;
+    }();
+    const auto it = byKey.find(key);
+    if (it == byKey.end())
+        throw std::out_of_range(std::string("unknown configuration key ") + key);
+    return *it->second;
 }
 
-std::vector<Slot> expand(const Entry& e) {
+namespace {
+
+std::vector<Slot> makeSlots(const Entry& e) {
     const QString key = QLatin1String(e.key);
     const QString control = QLatin1String(e.control);
     std::vector<Slot> expanded;
     const auto one = [&](int count) {
         for (int i = 1; i <= count; ++i)
-            expanded.push_back({QStringLiteral("%1.%2").arg(key).arg(i), ControlName::row(e.control, i), &e});
+            expanded.push_back(
+                {key + QLatin1Char('.') + QString::number(i), ControlName::row(e.control, i), &e});
     };
     const auto two = [&](int outer, int inner) {
         for (int i = 1; i <= outer; ++i)
             for (int j = 1; j <= inner; ++j)
-                expanded.push_back({QStringLiteral("%1.%2.%3").arg(key).arg(i).arg(j),
-                                    QStringLiteral("%1[%2][%3]").arg(control).arg(i).arg(j), &e});
+                expanded.push_back(
+                    {key + QLatin1Char('.') + QString::number(i) + QLatin1Char('.') + QString::number(j),
+                     control + QLatin1Char('[') + QString::number(i) + QStringLiteral("][") +
+                         QString::number(j) + QLatin1Char(']'),
+                     &e});
     };
     switch (e.repeat) {
     case Repeat::Once:
@@ -110,6 +123,19 @@ std::vector<Slot> expand(const Entry& e) {
         break;
     }
     return expanded;
+}
+
+} // namespace
+
+const std::vector<Slot>& expand(const Entry& e) {
+    using AllSlots = std::array<std::vector<Slot>, std::tuple_size_v<decltype(table)>>;
+    static const AllSlots all = [] {
+        AllSlots made;
+        for (std::size_t k = 0; k < table.size(); ++k)
+            made[k] = makeSlots(table[k]);
+        return made;
+    }();
+    return all[static_cast<std::size_t>(&e - table.data())];
 }
 
 std::optional<int> parseNumber(const QString& text) {

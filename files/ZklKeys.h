@@ -49,8 +49,8 @@ struct Slot {
 std::span<const Entry> entries();
 // The entry of a key stem; throws std::out_of_range for an unknown stem.
 const Entry& entry(const char* key);
-// The concrete keys of an entry, in the order they are written and read.
-std::vector<Slot> expand(const Entry& entry);
+// The concrete keys of an entry, in the order they are written and read; made once for each entry.
+const std::vector<Slot>& expand(const Entry& entry);
 
 // A whole number: decimal, or hexadecimal after "0x" / "0X"; nothing for anything else.
 std::optional<int> parseNumber(const QString& text);

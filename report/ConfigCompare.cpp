@@ -17,17 +17,28 @@ constexpr int N = EditorModel::inputCount;
 constexpr int yesPair = 2;
 constexpr int noPair = 3;
 
-// An editor as the module would hold it: its image, and a fresh editor filled from that image.
+// Brings an editor to what the module would hold: its image, and that image back in the editor.
 struct Held {
-    Held(const EditorModel& source, Language language) {
-        form2tab(source, image);
+    Held(EditorModel& editor, Language language) : editor(editor) {
+        form2tab(editor, image);
         ConfigImage copy = image;
         tab2form(copy, editor);
         if (language != Language::Polish)
             editor.btnLanguageClick(language);
+        returnPhones = editor.checked(QStringLiteral("cbReturnPhones"));
+    }
+    // Return phones and private texts share their bytes: the module holds one of them.
+    bool holds(const Field& f) const {
+        const std::string_view key = f.key;
+        if (key == "PHONE_RETURN")
+            return returnPhones;
+        if (key == "ALARM_PRIV_TEXT" || key == "RETURN_PRIV_TEXT")
+            return !returnPhones;
+        return true;
     }
     ConfigImage image;
-    EditorModel editor;
+    EditorModel& editor;
+    bool returnPhones = false;
 };
 
 // What a control shows, as one line of text.
@@ -102,15 +113,8 @@ QString hex(const ConfigImage& image, const std::vector<int>& offsets) {
 
 class Comparison {
 public:
-    Comparison(const EditorModel& first, const EditorModel& second, Language language)
-        : a(first, language), b(second, language), language(language) {
-        // Return phones and private texts share their bytes; whichever either side uses is compared.
-        const auto returnPhones = [](const Held& held) {
-            return held.editor.checked(QStringLiteral("cbReturnPhones"));
-        };
-        anyReturnPhones = returnPhones(a) || returnPhones(b);
-        anyPrivateTexts = !returnPhones(a) || !returnPhones(b);
-    }
+    Comparison(EditorModel& first, EditorModel& second, Language language)
+        : a(first, language), b(second, language), language(language) {}
 
     std::vector<Difference> run(const QStringList& firstLines, const QStringList& secondLines) {
         for (const Field& f : FieldLayout::fields())
@@ -124,14 +128,8 @@ public:
     }
 
 private:
-    bool inUse(const Field& f) const {
-        const std::string_view key = f.key;
-        if (key == "PHONE_RETURN")
-            return anyReturnPhones;
-        if (key == "ALARM_PRIV_TEXT" || key == "RETURN_PRIV_TEXT")
-            return anyPrivateTexts;
-        return f.codec != Codec::Constant;
-    }
+    // Whichever of the shared fields either side holds is compared.
+    bool inUse(const Field& f) const { return f.codec != Codec::Constant && (a.holds(f) || b.holds(f)); }
     // The first input's private return text has no bytes of its own: they continue the GPRS texts.
     static bool slotInUse(const Field& f, int slot) {
         return !(slot == 1 && std::string_view(f.key) == "RETURN_PRIV_TEXT");
@@ -148,8 +146,8 @@ private:
             }
         } else {
             for (const QString& control : controlsOf(f, slot)) {
-                const QString first = shown(a.editor, control, language);
-                const QString second = shown(b.editor, control, language);
+                const QString first = a.holds(f) ? shown(a.editor, control, language) : QString();
+                const QString second = b.holds(f) ? shown(b.editor, control, language) : QString();
                 if (first == second)
                     continue;
                 const QString caption = Captions::ofValue(control, language);
@@ -211,8 +209,6 @@ private:
     Held a;
     Held b;
     Language language;
-    bool anyReturnPhones = false;
-    bool anyPrivateTexts = false;
     QSet<int> explained;
     std::vector<Difference> differences;
 };
@@ -223,8 +219,8 @@ QString Difference::line() const {
     return QStringLiteral("%1: \"%2\" | \"%3\"").arg(caption, first, second);
 }
 
-std::vector<Difference> compareConfigurations(const EditorModel& first, const EditorModel& second,
-                                              Language language) {
-    return Comparison(first, second, language)
-        .run(first.lines(QStringLiteral("Opis")), second.lines(QStringLiteral("Opis")));
+std::vector<Difference> compareConfigurations(EditorModel& first, EditorModel& second, Language language) {
+    const QStringList firstLines = first.lines(QStringLiteral("Opis"));
+    const QStringList secondLines = second.lines(QStringLiteral("Opis"));
+    return Comparison(first, second, language).run(firstLines, secondLines);
 }

@@ -18,10 +18,10 @@ struct Difference {
     QString line() const;
 };
 
-// The values in which two editors differ, as the module would hold them: each editor goes through the image
-// and back, so two editors that program the same module are equal however their values were written. A value
-// is named by its caption in the language; bytes no value shows by their field's key, or by their offset.
-// The description lines, which stay in the file, are compared as they are. Throws DigitFieldError as form2tab
-// does.
-std::vector<Difference> compareConfigurations(const EditorModel& first, const EditorModel& second,
+// The values in which two editors differ, as the module would hold them: each editor is brought to the
+// values of its own image (form2tab, then tab2form into it), so two editors that program the same module are
+// equal however their values were written. A value is named by its caption in the language; bytes no value
+// shows by their field's key, or by their offset. The description lines, which stay in the file, are compared
+// as they are. Throws DigitFieldError as form2tab does.
+std::vector<Difference> compareConfigurations(EditorModel& first, EditorModel& second,
                                               Language language = Language::Polish);
