@@ -16,6 +16,8 @@
 #include "common/ProgramPaths.h"
 #include "common/Prompts.h"
 #include "config/Conversions.h"
+#include "files/ConfigDocument.h"
+#include "report/ConfigCompare.h"
 #include "sms/SmsListing.h"
 
 #include <QAbstractButton>
@@ -202,6 +204,9 @@ void TForm1::addWindowItems() {
     QAction* updater = menu->addAction(QStringLiteral("Aktualizacja programu..."));
     updater->setObjectName(QStringLiteral("Aktualizacja1"));
     connect(updater, &QAction::triggered, this, [this] { showWindow(updateAppForm.get()); });
+    QAction* compare = menu->addAction(QStringLiteral("Porównaj z plikiem…"));
+    compare->setObjectName(QStringLiteral("PorownajZPlikiem1"));
+    connect(compare, &QAction::triggered, this, [this] { compareWithFileClick(); });
 }
 
 void TForm1::showWindow(QWidget* window) {
@@ -289,6 +294,18 @@ void TForm1::Button1Click() {
     QString command;
     if (converting([&] { command = tab2sms(state.editor, state.image, 7, 4); }))
         prompts.tell(QString(), command, Prompts::Icon::None);
+}
+
+void TForm1::compareWithFileClick() {
+    const QString path = prompts.chooseOpenFile(ConfigDocument::fileFilter);
+    if (path.isEmpty())
+        return;
+    QStringList lines;
+    if (!converting([&] { lines = compareWithFile(state.editor, path, lang); }))
+        return;
+    showLog();
+    for (const QString& line : lines)
+        state.log.Log(line);
 }
 
 void TForm1::Image1Click() {

@@ -44,7 +44,8 @@ private:
     void buildWindow();
     void connectCommands();
     void addServiceItems();
-    // The log view's menu also opens the service console (in service mode) and the updater.
+    // The log view's menu also opens the service console (in service mode) and the updater, and compares the
+    // editor with a file.
     void addWindowItems();
     void showWindow(QWidget* window);
     // The texts outside the editor follow the language: messages, the link's log lines, Qt's own dialogs.
@@ -64,6 +65,8 @@ private:
     void EEPjakoHEX2Click();
     void Button1Click();
     void Image1Click();
+    // The values in which the editor differs from a chosen file, listed in the log view.
+    void compareWithFileClick();
 
     ProgramState& state;
     Prompts& prompts;

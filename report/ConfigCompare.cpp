@@ -1,10 +1,12 @@
 #include "report/ConfigCompare.h"
 
+#include "common/EventLog.h"
 #include "config/ConfigImage.h"
 #include "config/ControlCaptions.h"
 #include "config/Conversions.h"
 #include "config/EditorModel.h"
 #include "config/FieldLayout.h"
+#include "files/ConfigFile.h"
 
 #include <QSet>
 
@@ -223,4 +225,30 @@ std::vector<Difference> compareConfigurations(EditorModel& first, EditorModel& s
     const QStringList firstLines = first.lines(QStringLiteral("Opis"));
     const QStringList secondLines = second.lines(QStringLiteral("Opis"));
     return Comparison(first, second, language).run(firstLines, secondLines);
+}
+
+QStringList compareWithFile(const EditorModel& editor, const QString& path, Language language) {
+    const bool english = language == Language::English;
+    EditorModel file;
+    EventLog quiet{QString()};
+    QString error;
+    if (!readConfigFile(path, file, quiet, Language::Polish, &error))
+        return {(english ? QStringLiteral("Cannot compare with %1: %2")
+                         : QStringLiteral("Nie można porównać z %1: %2"))
+                    .arg(path, error)};
+    // The editor is compared through a copy, so that the window keeps what the user typed.
+    EditorModel copy;
+    ConfigImage image;
+    form2tab(editor, image);
+    tab2form(image, copy);
+    copy.setLines(QStringLiteral("Opis"), editor.lines(QStringLiteral("Opis")));
+
+    QStringList lines{(english ? QStringLiteral("Comparison of the editor (first) with %1 (second):")
+                               : QStringLiteral("Porównanie edytora (pierwsza) z plikiem %1 (druga):"))
+                          .arg(path)};
+    for (const Difference& difference : compareConfigurations(copy, file, language))
+        lines << difference.line();
+    if (lines.size() == 1)
+        lines << (english ? QStringLiteral("No differences.") : QStringLiteral("Brak różnic."));
+    return lines;
 }

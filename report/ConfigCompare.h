@@ -3,6 +3,7 @@
 #include "common/StringTable.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,3 +26,8 @@ struct Difference {
 // as they are. Throws DigitFieldError as form2tab does.
 std::vector<Difference> compareConfigurations(EditorModel& first, EditorModel& second,
                                               Language language = Language::Polish);
+
+// The log lines of comparing the editor with a .zkl file: a heading, then one line per difference (the
+// editor's value first) or one saying there is none; a file that cannot be read gives one line with the
+// reason. The editor itself is left as it is. Throws DigitFieldError as form2tab does.
+QStringList compareWithFile(const EditorModel& editor, const QString& path, Language language);

@@ -4,6 +4,7 @@
 #include "WindowHarness.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -219,4 +220,37 @@ TEST(Commands, ALanguageThatCannotBeRememberedStillSwitchesAndSaysSo) {
     h.window->setLanguage(Language::English);
     EXPECT_EQ(h.find<QAbstractButton>(QStringLiteral("ToolButton1"))->text(), QStringLiteral("Open"));
     EXPECT_TRUE(h.logLines().last().contains(QStringLiteral("Nie można zapisać ustawień w ")));
+}
+
+TEST(Commands, CompareWithAFileListsTheDifferencesInTheLog) {
+    WindowHarness h;
+    const QString example = QStringLiteral(ZKPROG_EXAMPLES "/office.zkl");
+    h.window->openFile(example);
+    auto* object = h.find<QLineEdit>(QStringLiteral("fOBJECT"));
+    object->selectAll();
+    QTest::keyClicks(object, QStringLiteral("0043"));
+    QAction* compare = h.window->findChild<QAction*>(QStringLiteral("PorownajZPlikiem1"));
+
+    h.prompts.openFile = example;
+    compare->trigger();
+    EXPECT_TRUE(h.find(QStringLiteral("Memo1"))->isVisible());
+    QStringList lines = h.logLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("(druga):")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" Numer obiektu: \"0043\" | \"0042\"")));
+    EXPECT_EQ(object->text(), QStringLiteral("0043"));
+
+    object->selectAll();
+    QTest::keyClicks(object, QStringLiteral("0042"));
+    compare->trigger();
+    EXPECT_TRUE(h.logLines().last().endsWith(QStringLiteral(" Brak różnic.")));
+
+    const int before = static_cast<int>(h.logLines().size());
+    h.prompts.openFile.clear();
+    compare->trigger();
+    EXPECT_EQ(h.logLines().size(), before);
+    h.prompts.openFile = h.home.filePath(QStringLiteral("nie-ma.zkl"));
+    compare->trigger();
+    EXPECT_TRUE(h.logLines().last().contains(QStringLiteral("Nie można porównać z")))
+        << h.logLines().last().toStdString();
 }

@@ -211,7 +211,8 @@ TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItems) {
         captions << (item->isSeparator() ? QStringLiteral("|") : item->text());
     EXPECT_EQ(captions, QStringList({"Kopiuj", "Zaznacz wszystko", "|", "Podsłuch", "EEP jako HEX",
                                      "Stany wejść", "Wyłącz podsłuchiwanie", "Zapis przebiegu linii", "|",
-                                     "Konsola serwisowa...", "Aktualizacja programu..."}));
+                                     "Konsola serwisowa...", "Aktualizacja programu...",
+                                     "Porównaj z plikiem…"}));
 }
 
 TEST(WindowFixes, EveryControlAndActionCellHasAnAccessibleName) {
