@@ -17,6 +17,7 @@ TEST(IniFile, ReadsLikeTheWindowsProfileFunctions) {
     EXPECT_EQ(ini.readString("OTHER", "B", "d"), QString(""));               // present but empty
     EXPECT_EQ(ini.readString("CONFIG", "LATE", "d"), QStringLiteral("yes")); // repeated section continues
     EXPECT_EQ(ini.readString("CONFIG", "ą", "d"), QStringLiteral("ć"));      // Windows-1250 on disk
+    EXPECT_EQ(ini.readString("CONFIG", "Ą", "d"), QStringLiteral("ć"));      // case-blind beyond ASCII too
     EXPECT_EQ(ini.readString("CONFIG", "noequals", "d"), QStringLiteral("d"));
     EXPECT_EQ(ini.readString("", "top", "d"), QStringLiteral("d"));
     EXPECT_EQ(ini.readString("MISSING", "x", "d"), QStringLiteral("d"));
