@@ -89,7 +89,8 @@ void TForm1::buildWindow() {
     uwin = new Tuwin(this);
     settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
     comForm = std::make_unique<TComForm>(state.image, prompts, [this] { return portName(); });
-    updateAppForm = std::make_unique<TupdateAppForm>(*uwin, prompts, this);
+    updateAppForm = std::make_unique<TupdateAppForm>(
+        *uwin, UpdatePaths{ProgramPaths::executableFile(), ProgramPaths::programDirectory()});
     // The new program has been started: this one ends once the update has returned.
     connect(updateAppForm.get(), &TupdateAppForm::quitRequested, this,
             [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });

@@ -1,27 +1,40 @@
 #pragma once
 
+#include "app/UpdateThreadBridge.h"
+#include "update/ProgramUpdate.h"
+
 #include <QWidget>
 
-class Prompts;
+#include <atomic>
+#include <memory>
+
 class QPushButton;
+class QThread;
 class Tuwin;
 
-// The updater window "updateAppForm": its one button runs the update, whose lines appear in the auxiliary log
-// window. When the new program has been started, quitRequested asks the program to end.
+// The updater window "updateAppForm": its one button runs the update on a worker thread, whose lines appear
+// in the auxiliary log window; the log window's Cancel ends the run. When the new program has been started,
+// quitRequested asks the program to end once the run is over.
 class TupdateAppForm : public QWidget {
     Q_OBJECT
 public:
-    // mainWindow: repainted before the closing countdown.
-    TupdateAppForm(Tuwin& uwin, Prompts& prompts, QWidget* mainWindow);
+    // paths: the program file the run replaces (the executable's real path) and the program directory.
+    TupdateAppForm(Tuwin& uwin, UpdatePaths paths);
+    ~TupdateAppForm() override;
 
 signals:
     void quitRequested();
 
 private:
     void Button1Click();
+    void runFinished();
 
     Tuwin& uwin;
-    Prompts& prompts;
-    QWidget* mainWindow;
+    UpdatePaths paths;
     QPushButton* Button1;
+    ThreadedUpdateLog runLog;
+    ThreadedUpdatePrompts runPrompts;
+    std::unique_ptr<ProgramUpdate> run;
+    QThread* worker = nullptr;
+    std::atomic<bool> quitAfterRun = false;
 };

@@ -2,11 +2,12 @@
 
 #include "app/widgets/LogView.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 Tuwin::Tuwin(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint), mainWindow(mainWindow),
-      memo(new QPlainTextEdit(this)) {
+      memo(new QPlainTextEdit(this)), cancelButton(new QPushButton(QStringLiteral("Anuluj"), this)) {
     setObjectName(QStringLiteral("Tuwin"));
     setWindowTitle(QStringLiteral("VELT Logger"));
     setFixedSize(331, 260);
@@ -15,7 +16,21 @@ Tuwin::Tuwin(QWidget* mainWindow)
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(memo);
-    setEnabled(false);
+    cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton->setAccessibleName(QStringLiteral("Przerwij aktualizację"));
+    cancelButton->setEnabled(false);
+    fill->addWidget(cancelButton);
+    connect(cancelButton, &QPushButton::clicked, this, &Tuwin::cancelRequested);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+void Tuwin::setRunning(bool running) {
+    cancelButton->setEnabled(running);
+}
+
+void Tuwin::reject() {
+    if (cancelButton->isEnabled())
+        emit cancelRequested();
 }
 
 void Tuwin::showCentred() {

@@ -5,10 +5,13 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+class QPushButton;
 
-// The auxiliary log window "VELT Logger": stays on top, takes no input, and keeps the main window disabled
-// while it is shown. The program updater writes its progress into it.
+// The auxiliary log window "VELT Logger": stays on top and keeps the other windows from input while it is
+// shown (application-modal, the main window disabled). The program updater writes its progress into it;
+// during a run its Cancel button (or Escape) asks the run to stop.
 class Tuwin : public QDialog, public UpdateLog {
+    Q_OBJECT
 public:
     explicit Tuwin(QWidget* mainWindow);
 
@@ -18,12 +21,20 @@ public:
     void addLine(const QString& text) override;
     void replaceLastLine(const QString& text) override;
     QString lines() const;
+    // While a run can be cancelled, Cancel is offered.
+    void setRunning(bool running);
+
+signals:
+    void cancelRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Escape cancels a run; the window itself closes only when the run has ended.
+    void reject() override;
 
 private:
     QWidget* mainWindow;
     QPlainTextEdit* memo;
+    QPushButton* cancelButton;
 };

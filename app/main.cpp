@@ -5,14 +5,21 @@
 #include "app/TForm2.h"
 #include "app/WidgetPrompts.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramVersion.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
+    // Answered before any window system is touched: the updater asks a downloaded program this.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zkprog %s\n", programVersion().toUtf8().constData());
+        return 0;
+    }
     if (const std::optional<std::string> message = missingDisplayMessage()) {
         std::fprintf(stderr, "%s\n", message->c_str());
         return 2;

@@ -6,6 +6,7 @@
 #include "cli/UpdateCli.h"
 
 #include "common/EventLog.h"
+#include "common/ProgramVersion.h"
 #include "config/ConfigImage.h"
 #include "config/Conversions.h"
 #include "config/EditorModel.h"
@@ -44,16 +45,22 @@ const char* const usage =
     "                       2 a file or the module could not be read\n"
     "  update --check       ask the update server (ZKPROG.INI, section UPDATE) whether a newer program is\n"
     "                       offered; prints the version lines, exits 3 when a newer one is offered\n"
+    "  update --dry-run     everything the desktop program's update does short of the swap: download the\n"
+    "                       newer program into a temporary folder, check its size, digest and signature,\n"
+    "                       run it with --version, then remove it; exits 3 when it would be installed,\n"
+    "                       1 when it would be refused\n"
     "\n"
     "Options:\n"
     "  --port P       a serial device (/dev/ttyUSB0) or a network serial port (rfc2217://HOST:PORT)\n"
     "  --trace FILE   write a time-stamped hex trace of the line to FILE\n"
     "  -h, --help     show this help\n"
+    "  --version      print \"zkprog-cli VERSION\"\n"
     "\n"
     "The device commands print the event log on standard output without time stamps.\n"
-    "Exit status: 0 done, 1 the module failed or refused, or a file or a field could not be used,\n"
-    "2 a port error, an update server that cannot be asked, or a wrong command line,\n"
-    "3 a newer program is offered (update --check).\n";
+    "Exit status: 0 done, 1 the module failed or refused, or a file or a field could not be used, or a\n"
+    "newer program would be refused (update --dry-run), 2 a port error, an update server that cannot be\n"
+    "asked, a failed transfer, or a wrong command line, 3 a newer program is offered (update --check) or\n"
+    "would be installed (update --dry-run).\n";
 
 using Command = std::function<QStringList(const EditorModel&, ConfigImage&)>;
 
@@ -74,6 +81,10 @@ QStringList listingLines(const EditorModel& editor, ConfigImage& image) {
 int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     if (arguments.contains(QStringLiteral("-h")) || arguments.contains(QStringLiteral("--help"))) {
         std::fputs(usage, out);
+        return 0;
+    }
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        printLine(out, QStringLiteral("zkprog-cli ") + programVersion());
         return 0;
     }
     if (!arguments.isEmpty() && isDeviceCommand(arguments[0]))

@@ -19,6 +19,20 @@ QString programFile() {
     return programDirectory() + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
+QString executableFile() {
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QString real = executable.canonicalFilePath();
+    return real.isEmpty() ? executable.absoluteFilePath() : real;
+}
+
+bool canReplaceProgramFile(const QString& file) {
+    const QFileInfo info(file);
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    if (path.startsWith(QLatin1String("/usr/")) && !path.startsWith(QLatin1String("/usr/local/")))
+        return false;
+    return QFileInfo(info.absolutePath()).isWritable();
+}
+
 QString settingsFile() {
     return programDirectory() + QStringLiteral("ZKPROG.INI");
 }

@@ -9,6 +9,11 @@ namespace ProgramPaths {
 QString programDirectory();
 // The running program's file: its name in the program directory (under $ZKPROG_HOME the same name there).
 QString programFile();
+// The running executable's real path, links resolved, wherever $ZKPROG_HOME points.
+QString executableFile();
+// True when the program at this path is one the program may replace itself: not where a package manager put
+// it (under /usr, except /usr/local) and in a folder it can write.
+bool canReplaceProgramFile(const QString& file);
 // The settings file ZKPROG.INI in the program directory.
 QString settingsFile();
 // The event log file zkl.txt: $XDG_STATE_HOME/zkprog/ (by default ~/.local/state/zkprog/).

@@ -76,6 +76,8 @@ void ServiceConsole::setInputText(const QString& text) {
 }
 
 void ServiceConsole::enterLine() {
+    if (writingEeprom())
+        return;
     lines.resetCursor();
     const QString line = input;
     emit consoleLine(QStringLiteral("Cmd> ") + line);
@@ -102,17 +104,23 @@ bool ServiceConsole::saveHistory(QString* error) {
 }
 
 void ServiceConsole::readStates() {
+    if (writingEeprom())
+        return;
     emit consoleLine(QStringLiteral("Exe> ?Read params"));
     queue(bytes({readStatesCommand}));
 }
 
 void ServiceConsole::setLeds() {
+    if (writingEeprom())
+        return;
     const QString line = input;
     emit consoleLine(QStringLiteral("Exe> Led: ") + line);
     queue(bytes({ledCommand}) + cp1250::encode(line));
 }
 
 void ServiceConsole::ctrlZ() {
+    if (writingEeprom())
+        return;
     // Behind a command that is still going out; alone, from its first byte.
     if (pending.isEmpty())
         nextIndex = 1;
@@ -121,28 +129,38 @@ void ServiceConsole::ctrlZ() {
 }
 
 void ServiceConsole::listeningOn() {
+    if (writingEeprom())
+        return;
     emit consoleLine(QStringLiteral("Exe> GSMlisteningON"));
     setPanel(listeningPanel, QStringLiteral("GSM listening"));
     queue(bytes({listeningOnCommand}));
 }
 
 void ServiceConsole::listeningOff() {
+    if (writingEeprom())
+        return;
     emit consoleLine(QStringLiteral("Exe> GSMlisteningOFF"));
     setPanel(listeningPanel, QStringLiteral("!GSM listening"));
     queue(bytes({listeningOffCommand}));
 }
 
 void ServiceConsole::serviceMode() {
+    if (writingEeprom())
+        return;
     emit consoleLine(QStringLiteral("Exe> Enter service mode"));
     queue(bytes({serviceModeCommand}));
 }
 
 void ServiceConsole::resetEepPointer() {
+    if (writingEeprom())
+        return;
     emit consoleLine(QStringLiteral("Exe> Reset EEP PTR"));
     queue(bytes({resetPointerCommand}));
 }
 
 void ServiceConsole::writeEeprom() {
+    if (writingEeprom())
+        return;
     image[0] = eepromMarker;
     eepromIndex = 1;
     SPITimer.start();

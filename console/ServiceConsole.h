@@ -46,7 +46,8 @@ public:
     // the file cannot be written.
     bool saveHistory(QString* error = nullptr);
 
-    // The buttons; each replaces the pending command, except ctrlZ (appends) and writeEeprom (paced).
+    // The buttons; each replaces the pending command, except ctrlZ (appends) and writeEeprom (paced). While
+    // "Zapisz EEP" writes, neither they nor enterLine take a command: one would cut into a byte pair.
     void readStates();      // "Czytaj stany": 0x84
     void setLeds();         // "Set LEDS": 0x83 + the input line's characters
     void ctrlZ();           // "CTRL+Z": 0x82 0x1A appended
@@ -55,6 +56,8 @@ public:
     void serviceMode();     // "Tryb serwisowy": 0x8C
     void resetEepPointer(); // "Reset EEP PTR": 0x8D
     void writeEeprom();     // "Zapisz EEP": image[0] = 0x99, then 0x8E + image[k] for k = 0..494
+
+    bool writingEeprom() const { return SPITimer.isActive(); }
 
     // The bytes still queued and the index of the next one to send (from 1).
     const QByteArray& pendingCommand() const { return pending; }

@@ -13,12 +13,14 @@ QString changeFileExt(const QString& path, const QString& extension);
 // The program file's backup: its name with the extension ".old".
 QString backupFileOf(const QString& programFile);
 
-// Puts the download in the program file's place: an older backup goes, the program file becomes the backup,
-// the download is copied in under the program's name and made executable (rwxr-xr-x). When the copy cannot
-// be made the backup is put back. True when the download is in place.
-bool replaceProgramFile(const QString& programFile, const QString& download);
+// Puts the download in the program file's place: the download is copied to a temporary name beside the
+// program (with the program file's permissions, flushed to disk), the program file is linked as the backup
+// (or copied, where a link cannot be made), and the copy is renamed over the program's name. A program file
+// exists at every moment, and any failure leaves the old one in place. Returns why it failed, or an empty
+// text when the download is in place.
+QString replaceProgramFile(const QString& programFile, const QString& download);
 
-// Puts the backup back in the program file's place, removing whatever is there now.
+// Puts the backup back in the program file's place.
 bool restoreProgramFile(const QString& programFile);
 
 // Starts the program file on its own, without arguments, in the program directory.

@@ -1,7 +1,6 @@
 #include "update/FtpClient.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -10,10 +9,9 @@
 namespace {
 
 constexpr long connectMilliseconds = 5000;
-// A transfer that moves less than a byte a second for half a minute has stalled; so has a server that
+// A transfer that averages less than this over the settings' stall time has stalled; so has a server that
 // leaves a command unanswered as long.
-constexpr long stalledBytesPerSecond = 1;
-constexpr long stalledSeconds = 30;
+constexpr long stalledBytesPerSecond = 1024;
 
 bool initialiseCurl() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -25,14 +23,20 @@ bool initialiseCurl() {
 // Where the bytes of a transfer go: a file, a buffer, or nowhere (a size query).
 struct FtpClient::Sink {
     QIODevice* device = nullptr;
+    qint64 limit = 0;
     qint64 bytes = 0;
     bool writeFailed = false;
+    bool overLimit = false;
 };
 
 struct FtpClient::Callbacks {
     static size_t write(char* data, size_t size, size_t count, void* userData) {
         auto* sink = static_cast<Sink*>(userData);
         const auto length = static_cast<qint64>(size * count);
+        if (sink->bytes + length > sink->limit) {
+            sink->overLimit = true;
+            return 0;
+        }
         if (sink->device && sink->device->write(data, length) != length) {
             sink->writeFailed = true;
             return 0;
@@ -47,15 +51,24 @@ struct FtpClient::Callbacks {
             client->lastWork = downloadNow;
             client->onWork(downloadNow);
         }
-        // The transfer blocks the thread; a window stays serviced from here.
-        QCoreApplication::processEvents();
-        return 0;
+        return client->cancelled() ? 1 : 0;
     }
 
-    // Watches the control connection's replies: 234 is the server's yes to AUTH TLS.
+    // Watches the control connection: 234 is the server's yes to AUTH TLS, a 2xx reply to PROT P its yes to
+    // protected data connections.
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* userData) {
-        if (type == CURLINFO_HEADER_IN && size >= 3 && QByteArray(data, 3) == "234")
-            static_cast<FtpClient*>(userData)->tlsAccepted = true;
+        auto* client = static_cast<FtpClient*>(userData);
+        const QByteArray line(data, static_cast<qsizetype>(std::min<size_t>(size, 8)));
+        if (type == CURLINFO_HEADER_OUT)
+            client->awaitingProtReply = line.startsWith("PROT P");
+        if (type != CURLINFO_HEADER_IN || line.size() < 3)
+            return 0;
+        if (line.startsWith("234"))
+            client->tlsAccepted = true;
+        if (client->awaitingProtReply) {
+            client->dataProtected = line.startsWith('2');
+            client->awaitingProtReply = false;
+        }
         return 0;
     }
 };
@@ -83,11 +96,12 @@ void FtpClient::connect() {
     curl_easy_setopt(handle, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMilliseconds);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stalledSeconds);
-    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, stalledSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallSeconds));
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings.stallSeconds));
     // AUTH TLS goes before USER and PASS. With "try" a server that does not offer TLS is spoken to in clear,
     // but one that offers it and then fails the handshake (or shows a certificate nobody vouches for) ends
-    // the session: there is no falling back to clear text.
+    // the session: there is no falling back to clear text. Nor is there for the data connections: connect()
+    // ends the session when a server took AUTH TLS but refuses PROT P.
     curl_easy_setopt(handle, CURLOPT_USE_SSL, settings.tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY);
     curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, CURLFTPAUTH_TLS);
     if (!settings.caFile.isEmpty())
@@ -101,8 +115,13 @@ void FtpClient::connect() {
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
 
     // Asking for nothing in the log-in directory connects and logs in.
-    perform(QString(), false, nullptr);
+    perform(QString(), nullptr);
     notify(QStringLiteral("Connected."));
+    if (tlsAccepted && !dataProtected) {
+        closeSession();
+        throw FtpError(QStringLiteral("The server took AUTH TLS but refused to protect the data connections "
+                                      "(PROT P)."));
+    }
     if (tlsAccepted)
         notify(QStringLiteral("TLS secured."));
 }
@@ -118,7 +137,7 @@ void FtpClient::setTransferType(TransferType type) {
 }
 
 qint64 FtpClient::size(const QString& remotePath) {
-    perform(remotePath, false, nullptr);
+    perform(remotePath, nullptr);
     curl_off_t length = -1;
     curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0)
@@ -126,23 +145,23 @@ qint64 FtpClient::size(const QString& remotePath) {
     return length;
 }
 
-qint64 FtpClient::get(const QString& remotePath, const QString& localFile) {
+qint64 FtpClient::get(const QString& remotePath, const QString& localFile, qint64 limit) {
     QSaveFile file(localFile);
     if (!file.open(QIODevice::WriteOnly))
         throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localFile, file.errorString()));
-    Sink sink{&file};
-    perform(remotePath, true, &sink);
+    Sink sink{&file, limit};
+    perform(remotePath, &sink);
     if (!file.commit())
         throw FtpError(QStringLiteral("Cannot write %1: %2").arg(localFile, file.errorString()));
     return sink.bytes;
 }
 
-QByteArray FtpClient::get(const QString& remotePath) {
+QByteArray FtpClient::get(const QString& remotePath, qint64 limit) {
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
-    Sink sink{&buffer};
-    perform(remotePath, true, &sink);
+    Sink sink{&buffer, limit};
+    perform(remotePath, &sink);
     return content;
 }
 
@@ -157,6 +176,8 @@ void FtpClient::closeSession() {
         curl_easy_cleanup(handle); // says QUIT on the open control connection
     handle = nullptr;
     tlsAccepted = false;
+    dataProtected = false;
+    awaitingProtReply = false;
 }
 
 QByteArray FtpClient::urlOf(const QString& remotePath) const {
@@ -170,12 +191,17 @@ QByteArray FtpClient::urlOf(const QString& remotePath) const {
     return url + segments.join('/');
 }
 
-void FtpClient::perform(const QString& remotePath, bool bodyWanted, Sink* sink) {
+void FtpClient::perform(const QString& remotePath, Sink* sink) {
     if (!handle)
         throw FtpError(QStringLiteral("Not connected."));
+    if (cancelled())
+        throw FtpError(QStringLiteral("Cancelled."), true);
+    const bool bodyWanted = sink != nullptr;
     Sink discard;
     curl_easy_setopt(handle, CURLOPT_URL, urlOf(remotePath).constData());
     curl_easy_setopt(handle, CURLOPT_NOBODY, bodyWanted ? 0L : 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(settings.transferMilliseconds(bodyWanted ? sink->limit : 0)));
     curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, transferType == TransferType::Text ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink ? sink : &discard);
     errorText[0] = '\0';
@@ -185,6 +211,11 @@ void FtpClient::perform(const QString& remotePath, bool bodyWanted, Sink* sink) 
     reportingWork = false;
     if (result == CURLE_OK)
         return;
+    if (result == CURLE_ABORTED_BY_CALLBACK && cancelled())
+        throw FtpError(QStringLiteral("Cancelled."), true);
+    if (sink && sink->overLimit)
+        throw FtpError(
+            QStringLiteral("The server sent more than %1 bytes of %2.").arg(sink->limit).arg(remotePath));
     if (sink && sink->writeFailed)
         throw FtpError(sink->device->errorString());
     throw FtpError(QString::fromUtf8(errorText[0] ? errorText.data() : curl_easy_strerror(result)));

@@ -3,6 +3,7 @@
 #include "files/IniFile.h"
 
 const QString UpdateSettings::defaultHost = QStringLiteral("ftp.ravikel.example");
+const QString UpdateSettings::builtInPublicKey = QStringLiteral(ZKPROG_UPDATE_KEY);
 
 UpdateSettings UpdateSettings::load(const QString& iniFile) {
     UpdateSettings settings;
@@ -16,5 +17,6 @@ UpdateSettings UpdateSettings::load(const QString& iniFile) {
                                .trimmed()
                                .compare(QLatin1String("required"), Qt::CaseInsensitive) == 0;
     settings.caFile = ini.readString(section, QStringLiteral("cafile"), settings.caFile);
+    settings.publicKey = ini.readString(section, QStringLiteral("publickey"), settings.publicKey).trimmed();
     return settings;
 }

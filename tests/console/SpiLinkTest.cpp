@@ -108,13 +108,14 @@ TEST(SpiLink, CommandsGoOutAsTheirBytesAndTheAnswersArriveAsLines) {
     EXPECT_TRUE(f.console.pendingCommand().isEmpty());
 }
 
-TEST(SpiLink, ZapiszEepWritesImageOffsets0To494IntoTheModule) {
+TEST(SpiLink, ZapiszEepWritesImageOffsets0To494IntoTheModuleWhateverIsClickedMeanwhile) {
     ModuleSim sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--spi"), QStringLiteral("--empty")}));
     ConsoleFixture f;
     for (int offset = 1; offset < 495; ++offset)
         f.image[offset] = static_cast<std::uint8_t>(offset * 37 + 11);
     bool started = false;
+    bool clicked = false;
     const auto run = f.runUntil(
         sim.port(),
         [&] {
@@ -124,10 +125,23 @@ TEST(SpiLink, ZapiszEepWritesImageOffsets0To494IntoTheModule) {
                 started = true;
                 f.console.writeEeprom();
             }
+            // Every command, clicked or typed, in the middle of the write.
+            if (!clicked && f.console.inputText().startsWith(QStringLiteral("Wysyłanie 2"))) {
+                clicked = true;
+                f.console.readStates();
+                f.console.setLeds();
+                f.console.ctrlZ();
+                f.console.listeningOn();
+                f.console.serviceMode();
+                f.console.resetEepPointer();
+                f.console.enterLine();
+                f.console.writeEeprom();
+            }
             return f.lines.contains(QStringLiteral("Info> Finished")) && f.console.pendingCommand().isEmpty();
         },
         90000);
     ASSERT_TRUE(run.done);
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(f.image[0], 0x99);
     EXPECT_EQ(sim.dump(), f.image.tab2hex());
     const QStringList reports = sim.reports();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -157,12 +158,25 @@ TEST(StartUp, WithoutADisplayTheProgramSaysWhatToDoAndEndsWithStatusTwo) {
     EXPECT_TRUE(lines[0].contains(QStringLiteral("desktop")));
 }
 
+TEST(StartUp, VersionIsAnsweredWithoutADisplay) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(variable));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZKPROG_BINARY), {QStringLiteral("--version")});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray("zkprog 1.9\n"));
+}
+
 TEST(StartUp, AuxiliaryLogWindowKeepsTheMainWindowDisabledWhileShown) {
     WindowHarness h;
     Tuwin uwin(h.window.get());
     EXPECT_EQ(uwin.windowTitle(), QStringLiteral("VELT Logger"));
     EXPECT_FALSE(uwin.isVisible());
-    EXPECT_FALSE(uwin.isEnabled());
+    // Cancel is offered only while an update runs.
+    EXPECT_FALSE(uwin.findChild<QPushButton*>(QStringLiteral("CancelButton"))->isEnabled());
 
     uwin.showCentred();
     EXPECT_FALSE(h.window->isEnabled());

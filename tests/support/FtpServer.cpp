@@ -23,6 +23,12 @@ bool FtpServer::start(const QString& root, const Options& options) {
         arguments << QStringLiteral("--die-after") << QString::number(*options.dieAfterBytes);
     if (options.sizeExtra != 0)
         arguments << QStringLiteral("--size-extra") << QString::number(options.sizeExtra);
+    if (options.refuseProt)
+        arguments << QStringLiteral("--refuse-prot");
+    if (!options.endlessFile.isEmpty())
+        arguments << QStringLiteral("--endless") << options.endlessFile;
+    if (options.trickle)
+        arguments << QStringLiteral("--trickle");
     QString portLine;
     if (!startChildProcess(process, QStringLiteral(FTP_SERVER_PYTHON), arguments, startMilliseconds,
                            portLine))

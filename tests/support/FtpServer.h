@@ -16,6 +16,9 @@ public:
         bool tls = false;                 // explicit TLS with a self-signed certificate, see certificate()
         std::optional<int> dieAfterBytes; // the server dies after sending this much of the program file
         int sizeExtra = 0;                // SIZE answers this many bytes more than the file holds
+        bool refuseProt = false;          // a TLS server that refuses PROT P (data connections stay clear)
+        QString endlessFile;              // the file of this name is sent without end
+        bool trickle = false;             // every data connection sends about 2 bytes a second
     };
 
     FtpServer() = default;

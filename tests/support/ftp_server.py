@@ -7,6 +7,9 @@ password masked.
   --tls DIR        explicit TLS (AUTH TLS); a self-signed certificate for 127.0.0.1 is made as DIR/cert.pem
   --die-after N    the process ends abruptly once N bytes of the program file "ZK PROG 1.9" were sent
   --size-extra N   SIZE answers N bytes more than the file holds
+  --refuse-prot    PROT P is refused (with --tls): the data connections stay clear
+  --endless NAME   RETR of the file NAME sends bytes without end
+  --trickle        every data connection sends about 2 bytes a second
 """
 
 import argparse
@@ -14,7 +17,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 PROGRAM_FILE = "ZK PROG 1.9"
@@ -78,6 +81,22 @@ def dying_data_handler(base, limit):
     return DyingDTPHandler
 
 
+class EndlessProducer:
+    """Bytes without end, for a server that never finishes a file."""
+
+    def more(self):
+        return b"x" * 65536
+
+
+class TricklingDTPHandler(ThrottledDTPHandler):
+    """A data connection that sends two bytes at a time, about two a second."""
+
+    write_limit = 2
+
+    def send(self, data):
+        return super().send(data[:2])
+
+
 def handler_class(options, command_log):
     base = TLS_FTPHandler if options.tls else FTPHandler
 
@@ -93,11 +112,25 @@ def handler_class(options, command_log):
                 return super().ftp_SIZE(path)
             self.respond("213 %d" % (self.fs.getsize(path) + options.size_extra))
 
+        def ftp_RETR(self, file):
+            if options.endless is None or os.path.basename(file) != options.endless:
+                return super().ftp_RETR(file)
+            self.push_dtp_data(EndlessProducer(), isproducer=True, file=open(file, "rb"), cmd="RETR")
+            return file
+
+        def ftp_PROT(self, line):
+            if options.refuse_prot and line.upper() == "P":
+                self.respond("536 Data protection level not supported.")
+                return
+            return super().ftp_PROT(line)
+
     # A refused log-in is answered at once, not after the library's usual pause against guessing.
     TestFTPHandler.auth_failed_timeout = 0
     # Bytes go through send() (never sendfile) so that --die-after can count them.
     TestFTPHandler.use_sendfile = False
     TestFTPHandler.dtp_handler = TlsFirstDTPHandler if options.tls else DTPHandler
+    if options.trickle:
+        TestFTPHandler.dtp_handler = TricklingDTPHandler
     if options.die_after is not None:
         TestFTPHandler.dtp_handler = dying_data_handler(TestFTPHandler.dtp_handler, options.die_after)
     if options.tls:
@@ -112,6 +145,9 @@ def main():
     parser.add_argument("--tls", metavar="DIR")
     parser.add_argument("--die-after", type=int, metavar="N")
     parser.add_argument("--size-extra", type=int, default=0, metavar="N")
+    parser.add_argument("--refuse-prot", action="store_true")
+    parser.add_argument("--endless", metavar="NAME")
+    parser.add_argument("--trickle", action="store_true")
     options = parser.parse_args()
 
     command_log = open(options.log, "a", encoding="utf-8")

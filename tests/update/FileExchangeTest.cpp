@@ -1,7 +1,9 @@
 // The swap of the program file for the downloaded one, and where a program may swap itself at all.
 #include "update/FileExchange.h"
+#include "common/ProgramPaths.h"
 #include "tests/update/UpdateFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,18 +31,29 @@ TEST(FileExchange, BackupNameChangesTheExtensionOfTheFileName) {
         EXPECT_EQ(backupFileOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.backup)) << c.path;
 }
 
-TEST(FileExchange, InstalledBySystem) {
+TEST(FileExchange, WhereAProgramMayReplaceItself) {
     QTemporaryDir own;
-    EXPECT_FALSE(installedBySystem(own.filePath(QStringLiteral("zkprog"))));
-    EXPECT_TRUE(installedBySystem(QStringLiteral("/usr/bin/zkprog")));
-    EXPECT_TRUE(installedBySystem(QStringLiteral("/usr/lib/zkprog/zkprog")));
-    EXPECT_TRUE(installedBySystem(QStringLiteral("/nonexistent-zkprog-dir/zkprog")));
-    EXPECT_TRUE(installedBySystem(own.filePath(QStringLiteral("missing/zkprog"))));
+    EXPECT_TRUE(ProgramPaths::canReplaceProgramFile(own.filePath(QStringLiteral("zkprog"))));
+    EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(QStringLiteral("/usr/bin/zkprog")));
+    EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(QStringLiteral("/usr/lib/zkprog/zkprog")));
+    EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(QStringLiteral("/nonexistent-zkprog-dir/zkprog")));
+    EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(own.filePath(QStringLiteral("missing/zkprog"))));
     // A copy of its own under /usr/local is the user's to update, where the user may write.
     QTemporaryDir local(QStringLiteral("/usr/local/zkprog-test-XXXXXX"));
     if (local.isValid()) {
-        EXPECT_FALSE(installedBySystem(local.filePath(QStringLiteral("zkprog"))));
+        EXPECT_TRUE(ProgramPaths::canReplaceProgramFile(local.filePath(QStringLiteral("zkprog"))));
     }
+}
+
+TEST(FileExchange, TheProgramFileIsTheExecutableWhereverTheProgramDirectoryPoints) {
+    QTemporaryDir home;
+    qputenv("ZKPROG_HOME", home.path().toUtf8());
+    const QString executable = ProgramPaths::executableFile();
+    const QString programFile = ProgramPaths::programFile();
+    qunsetenv("ZKPROG_HOME");
+
+    EXPECT_EQ(executable, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    EXPECT_TRUE(programFile.startsWith(home.path()));
 }
 
 using ExchangeFilesTest = UpdateFixture;

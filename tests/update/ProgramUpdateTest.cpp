@@ -15,7 +15,7 @@ QStringList versionLines(const QString& version, const QString& date, const QStr
             QStringLiteral("Połączony"),
             QStringLiteral("Pobieram informacje z serwera"),
             QStringLiteral("OK"),
-            QStringLiteral("Lokalna wersja : 1.6"),
+            QStringLiteral("Lokalna wersja : 1.9"),
             QStringLiteral("Wersja w internecie : ") + version,
             QStringLiteral("Data : ") + date,
             QStringLiteral("Info : ") + message};
@@ -71,12 +71,12 @@ TEST_F(ProgramUpdateTest, CountOfTwoIsTheNewestProgram) {
 TEST_F(ProgramUpdateTest, NewerProgramIsDownloadedSwappedInAndStarted) {
     const QByteArray digest =
         QCryptographicHash::hash(newProgram, QCryptographicHash::Sha256).toHex().toUpper();
-    putVersionFile("[file]\r\ncount=3\r\nversion=2.0\r\ndate=2026-12-01\r\nmessage=Nowe menu\r\nsha256=" +
-                   digest + "\r\n");
+    putSignedVersionFile(newProgram, "date=2026-12-01\r\nmessage=Nowe menu\r\nsha256=" + digest + "\r\n");
     putServerProgram(newProgram);
     ASSERT_TRUE(startServer());
+    const QFile::Permissions oldPermissions = QFileInfo(programFile()).permissions();
 
-    runUpdate();
+    EXPECT_EQ(runUpdate(), UpdateOutcome::Installed);
 
     const QString total = QString::number(newProgram.size());
     EXPECT_EQ(log.runLines(),
@@ -100,17 +100,20 @@ TEST_F(ProgramUpdateTest, NewerProgramIsDownloadedSwappedInAndStarted) {
     EXPECT_EQ(waitForMarker(), QStringLiteral("new"));
     EXPECT_EQ(quitRequests, 1);
     EXPECT_EQ(fileContent(programFile()), newProgram);
-    EXPECT_TRUE(QFileInfo(programFile())
-                    .permissions()
-                    .testFlags(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ReadOther));
+    EXPECT_EQ(QFileInfo(programFile()).permissions(), oldPermissions);
     EXPECT_EQ(fileContent(backupFile()), oldProgram);
+    // The download was probed where it lay, then taken away; nothing temporary is left beside the program.
+    EXPECT_FALSE(QFileInfo::exists(downloadedProgram()));
+    EXPECT_EQ(
+        QDir(programDirectory()).entryList(QDir::Files),
+        (QStringList{QStringLiteral("marker"), QStringLiteral("zkprog"), QStringLiteral("zkprog.old")}));
     // The version file comes as text, the program as bytes.
     EXPECT_EQ(typeOfRetrieval(server.commands(), QStringLiteral("version.txt")), QStringLiteral("TYPE A"));
     EXPECT_EQ(typeOfRetrieval(server.commands(), QStringLiteral("ZK PROG 1.9")), QStringLiteral("TYPE I"));
 }
 
 TEST_F(ProgramUpdateTest, CancelLeavesEverythingAsItWas) {
-    putVersionFile("[file]\r\ncount=3\r\n");
+    putSignedVersionFile(newProgram);
     putServerProgram(newProgram);
     ASSERT_TRUE(startServer());
     prompts.answer = false;
@@ -142,7 +145,7 @@ TEST_F(ProgramUpdateTest, VersionFileWithoutItsSectionShowsTheDefaultsAndOffersN
 }
 
 TEST_F(ProgramUpdateTest, TlsSessionProtectsTheLogInAndTheDownload) {
-    putVersionFile("[file]\r\ncount=3\r\n");
+    putSignedVersionFile(newProgram);
     putServerProgram(newProgram);
     ASSERT_TRUE(startServer(tlsServer()));
     UpdateSettings settings = serverSettings();
@@ -159,6 +162,7 @@ TEST_F(ProgramUpdateTest, TlsSessionProtectsTheLogInAndTheDownload) {
     ASSERT_GE(auth, 0) << commands.join('\n').toStdString();
     EXPECT_LT(auth, indexOf(commands, QStringLiteral("USER ")));
     EXPECT_LT(auth, indexOf(commands, QStringLiteral("PASS ")));
+    EXPECT_GE(indexOf(commands, QStringLiteral("PROT P")), 0);
 }
 
 TEST_F(ProgramUpdateTest, NoPasswordReachesAServerWhoseTlsCannotBeTrusted) {

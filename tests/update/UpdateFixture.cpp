@@ -13,6 +13,8 @@ constexpr int markerMilliseconds = 10000;
 void RecordingLog::addLine(const QString& text) {
     lines << text;
     written << text;
+    if (onLine)
+        onLine(text);
 }
 
 void RecordingLog::replaceLastLine(const QString& text) {
@@ -44,8 +46,8 @@ void UpdateFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir().mkpath(programDirectory()));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("server/tnt"))));
-    oldProgram = programScript("old");
-    newProgram = programScript("new", 300000);
+    oldProgram = programScript("old", "1.9");
+    newProgram = programScript("new", "2.0", 300000);
     QFile program(programFile());
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.write(oldProgram);
@@ -53,8 +55,9 @@ void UpdateFixture::SetUp() {
     ASSERT_TRUE(program.setPermissions(program.permissions() | QFile::ExeOwner));
 }
 
-QByteArray UpdateFixture::programScript(const QByteArray& word, int size) const {
-    QByteArray script = "#!/bin/sh\necho " + word + " > '" + markerFile().toUtf8() + "'\nexit 0\n";
+QByteArray UpdateFixture::programScript(const QByteArray& word, const QByteArray& version, int size) const {
+    QByteArray script = "#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'zkprog " + version +
+                        "'; exit 0; fi\necho " + word + " > '" + markerFile().toUtf8() + "'\nexit 0\n";
     if (script.size() < size)
         script += '#' + QByteArray(size - script.size() - 2, 'x') + '\n';
     return script;
@@ -64,6 +67,11 @@ void UpdateFixture::putVersionFile(const QByteArray& content) {
     QFile file(serverFile(QStringLiteral("version.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+void UpdateFixture::putSignedVersionFile(const QByteArray& program, const QByteArray& extra) {
+    putVersionFile("[file]\r\ncount=3\r\nversion=2.0\r\nsignature=" + testSignature(program) + "\r\n" +
+                   extra);
 }
 
 void UpdateFixture::putServerProgram(const QByteArray& content) {
@@ -80,13 +88,21 @@ UpdateSettings UpdateFixture::serverSettings() const {
     UpdateSettings settings;
     settings.host = QStringLiteral("127.0.0.1");
     settings.port = server.port();
+    settings.publicKey = testPublicKey();
+    settings.stallSeconds = 2;
+    settings.transferSeconds = 4;
     return settings;
 }
 
-void UpdateFixture::runUpdate(const UpdateSettings& settings) {
+UpdateOutcome UpdateFixture::runUpdate(const UpdateSettings& settings,
+                                       const std::function<void(ProgramUpdate&, const QString&)>& onLine) {
     ProgramUpdate update(settings, {programFile(), programDirectory()}, log, prompts);
     update.requestQuit = [this] { ++quitRequests; };
-    update.ftpUpdate();
+    if (onLine)
+        log.onLine = [&](const QString& line) { onLine(update, line); };
+    const UpdateOutcome outcome = update.ftpUpdate();
+    log.onLine = nullptr;
+    return outcome;
 }
 
 QString UpdateFixture::waitForMarker() const {

@@ -2,6 +2,7 @@
 
 #include "common/Prompts.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/PublisherKey.h"
 #include "update/ProgramUpdate.h"
 #include "update/UpdateLog.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // The log window as a list of lines; written keeps every text in the order it was added or put in place.
 class RecordingLog : public UpdateLog {
@@ -20,6 +23,7 @@ public:
 
     QStringList lines;
     QStringList written;
+    std::function<void(const QString&)> onLine;
 };
 
 // Answers the update question in code and remembers it.
@@ -35,7 +39,8 @@ public:
 };
 
 // A program directory whose program file is a stand-in (a shell script that writes "old" into a marker file
-// when run), and an update server root with tnt/ in it; the new program writes "new" into the marker.
+// when run), and an update server root with tnt/ in it; the new program writes "new" into the marker and
+// answers --version with "zkprog 2.0".
 class UpdateFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -49,16 +54,21 @@ protected:
         return dir.filePath(QStringLiteral("server/tnt/") + name);
     }
 
-    // A program stand-in that writes word into the marker file, padded with a comment to size bytes.
-    QByteArray programScript(const QByteArray& word, int size = 0) const;
+    // A program stand-in that writes word into the marker file and answers --version with "zkprog
+    // version", padded with a comment to size bytes.
+    QByteArray programScript(const QByteArray& word, const QByteArray& version, int size = 0) const;
     void putVersionFile(const QByteArray& content);
+    // A version file offering program as version 2.0 with the publisher's signature, and extra lines.
+    void putSignedVersionFile(const QByteArray& program, const QByteArray& extra = {});
     void putServerProgram(const QByteArray& content);
     bool startServer(const FtpServer::Options& options = {});
+    // The server's settings, with the tests' publisher key and bounds short enough for a test.
     UpdateSettings serverSettings() const;
 
-    // Runs ftpUpdate with these settings (the server's when none are given).
-    void runUpdate(const UpdateSettings& settings);
-    void runUpdate() { runUpdate(serverSettings()); }
+    // Runs ftpUpdate with these settings (the server's when none are given); onLine sees each line added.
+    UpdateOutcome runUpdate(const UpdateSettings& settings,
+                            const std::function<void(ProgramUpdate&, const QString&)>& onLine = {});
+    UpdateOutcome runUpdate() { return runUpdate(serverSettings()); }
     // What the marker file holds once a started program wrote it; empty when nothing wrote it in time.
     QString waitForMarker() const;
     // Runs the program file as it is now and returns what it wrote into the marker.
