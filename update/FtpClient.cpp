@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <limits>
+
 namespace {
 
 constexpr long connectMilliseconds = 5000;
@@ -197,7 +199,8 @@ void FtpClient::perform(const QString& remotePath, Sink* sink) {
     if (cancelled())
         throw FtpError(QStringLiteral("Cancelled."), true);
     const bool bodyWanted = sink != nullptr;
-    Sink discard;
+    // A size query's "headers" come through the write function too; they are not kept.
+    Sink discard{nullptr, std::numeric_limits<qint64>::max()};
     curl_easy_setopt(handle, CURLOPT_URL, urlOf(remotePath).constData());
     curl_easy_setopt(handle, CURLOPT_NOBODY, bodyWanted ? 0L : 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,

@@ -147,7 +147,10 @@ TEST_F(UpdateCliTest, DryRunSaysWhetherTheNewerProgramWouldBeInstalled) {
         const Result r = run(dryRun);
 
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.endsWith(QString::fromUtf8(c.lastLines))) << r.out.toStdString();
+        QStringList lines = r.out.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("*** ")); });
+        EXPECT_TRUE(lines.join(QLatin1Char('\n')).endsWith(QString::fromUtf8(c.lastLines)))
+            << r.out.toStdString();
         EXPECT_EQ(homeEntries(), QStringList{QStringLiteral("ZKPROG.INI")});
     }
     writeSettings("wrong");

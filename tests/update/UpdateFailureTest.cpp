@@ -154,13 +154,15 @@ TEST_F(UpdateFailureTest, FailedRunSaysWhyAndKeepsTheProgram) {
         EXPECT_LT(clock.elapsed(), boundMilliseconds);
         EXPECT_EQ(outcome, fault.outcome);
         const QStringList lines = log.runLines();
-        const QStringList ending = fault.line == connectionFailed ? QStringList{connectionFailed}
-                                                                  : QStringList{fault.line, "KONIEC"};
+        QStringList ending{fault.line};
+        if (fault.line != connectionFailed)
+            ending << QStringLiteral("KONIEC");
         EXPECT_EQ(lines.mid(lines.size() - ending.size()), ending) << log.lines.join('\n').toStdString();
         // Where something went wrong, the reason in the client's or the check's own words comes first.
-        if (fault.line != newest && fault.line != cancelled)
+        if (fault.line != newest && fault.line != cancelled) {
             EXPECT_TRUE(
                 log.lines.value(log.lines.lastIndexOf(fault.line) - 1).startsWith(QLatin1String("*** ")));
+        }
         EXPECT_FALSE(log.lines.contains(QStringLiteral("*** TLS secured.")));
         EXPECT_FALSE(QFileInfo::exists(downloadedProgram()));
         EXPECT_FALSE(QFileInfo::exists(backupFile()));
