@@ -55,13 +55,3 @@ void Tuwin::replaceLastLine(const QString& text) {
 QString Tuwin::lines() const {
     return memo->toPlainText();
 }
-
-void Tuwin::showEvent(QShowEvent* event) {
-    mainWindow->setEnabled(false);
-    QDialog::showEvent(event);
-}
-
-void Tuwin::hideEvent(QHideEvent* event) {
-    mainWindow->setEnabled(true);
-    QDialog::hideEvent(event);
-}

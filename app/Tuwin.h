@@ -8,8 +8,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The auxiliary log window "VELT Logger": stays on top and keeps the other windows from input while it is
-// shown (application-modal, the main window disabled). The program updater writes its progress into it;
-// during a run its Cancel button (or Escape) asks the run to stop.
+// shown (application-modal; the main window, its parent, is not disabled, which would disable this window
+// too). The program updater writes its progress into it; during a run its Cancel button (or Escape) asks the
+// run to stop.
 class Tuwin : public QDialog, public UpdateLog {
     Q_OBJECT
 public:
@@ -28,8 +29,6 @@ signals:
     void cancelRequested();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     // Escape cancels a run; the window itself closes only when the run has ended.
     void reject() override;
 

@@ -98,7 +98,7 @@ UpdateOutcome ProgramUpdate::ftpUpdate() {
     ftp.onStatus = [this](const QString& status) { say(QStringLiteral("*** ") + status); };
     ftp.onWork = [this](qint64 bytes) { showProgress(bytes); };
     say(QStringLiteral("Łączę..."));
-    VersionFile version;
+    QByteArray content;
     try {
         ftp.connect();
         if (!ftp.connected()) {
@@ -107,16 +107,7 @@ UpdateOutcome ProgramUpdate::ftpUpdate() {
         }
         say(QStringLiteral("Połączony"));
         say(QStringLiteral("Pobieram informacje z serwera"));
-        const QByteArray content = fetchVersionFile(ftp, settings);
-        if (mode == Mode::Install) {
-            QSaveFile saved(downloadsDirectory() + versionFileName);
-            if (!saved.open(QIODevice::WriteOnly) || saved.write(content) != content.size() ||
-                !saved.commit())
-                throw FtpError(
-                    QStringLiteral("Cannot write %1: %2").arg(saved.fileName(), saved.errorString()));
-        }
-        say(QStringLiteral("OK"));
-        version = VersionFile::read(IniFile(content));
+        content = fetchVersionFile(ftp, settings);
     } catch (const FtpError& e) {
         if (e.cancelled()) {
             say(cancelled);
@@ -126,6 +117,16 @@ UpdateOutcome ProgramUpdate::ftpUpdate() {
         say(connectionFailed);
         return UpdateOutcome::Failed;
     }
+    if (mode == Mode::Install) {
+        QSaveFile saved(downloadsDirectory() + versionFileName);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(content) != content.size() || !saved.commit()) {
+            say(QStringLiteral("*** Cannot write %1: %2").arg(saved.fileName(), saved.errorString()));
+            say(connectionFailed);
+            return UpdateOutcome::Failed;
+        }
+    }
+    say(QStringLiteral("OK"));
+    const VersionFile version = VersionFile::read(IniFile(content));
     showVersion(version, log);
     const UpdateOutcome outcome = offerNewer(ftp, version);
     say(QStringLiteral("KONIEC"));

@@ -7,6 +7,7 @@
 #include "link/PortChoice.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -170,7 +171,7 @@ TEST(StartUp, VersionIsAnsweredWithoutADisplay) {
     EXPECT_EQ(program.readAllStandardOutput(), QByteArray("zkprog 1.9\n"));
 }
 
-TEST(StartUp, AuxiliaryLogWindowKeepsTheMainWindowDisabledWhileShown) {
+TEST(StartUp, AuxiliaryLogWindowTakesInputFromTheOtherWindowsWhileShown) {
     WindowHarness h;
     Tuwin uwin(h.window.get());
     EXPECT_EQ(uwin.windowTitle(), QStringLiteral("VELT Logger"));
@@ -179,7 +180,8 @@ TEST(StartUp, AuxiliaryLogWindowKeepsTheMainWindowDisabledWhileShown) {
     EXPECT_FALSE(uwin.findChild<QPushButton*>(QStringLiteral("CancelButton"))->isEnabled());
 
     uwin.showCentred();
-    EXPECT_FALSE(h.window->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), &uwin);
+    EXPECT_TRUE(uwin.isEnabled());
     uwin.addLine(QStringLiteral("Pobieranie: 10%"));
     uwin.replaceLastLine(QStringLiteral("Pobieranie: 20%"));
     uwin.addLine(QStringLiteral("Gotowe"));
@@ -187,5 +189,5 @@ TEST(StartUp, AuxiliaryLogWindowKeepsTheMainWindowDisabledWhileShown) {
     uwin.clearLines();
     EXPECT_EQ(uwin.lines(), QString());
     uwin.hide();
-    EXPECT_TRUE(h.window->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

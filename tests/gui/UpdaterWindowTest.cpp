@@ -110,16 +110,17 @@ TEST(UpdaterWindow, QuestionOpensOverTheLogWindowAndTheNewProgramIsSwappedInAndS
     // The question runs its own event loop: it is looked at and answered from a timer inside that loop.
     QWidget* questionParent = nullptr;
     bool questionActive = false;
-    bool mainWindowTookInput = true;
+    bool logWindowModal = false;
+    int ticksShown = 0;
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || (QApplication::activeWindow() != box && ++ticksShown < 100))
             return;
         answerer.stop();
         questionParent = box->parentWidget();
         questionActive = QApplication::activeWindow() == box;
-        mainWindowTookInput = scene.harness->window->isEnabled();
+        logWindowModal = scene.uwin->isModal() && scene.uwin->isEnabled();
         QTest::keyClick(box, Qt::Key_Enter);
     });
     answerer.start(20);
@@ -130,9 +131,9 @@ TEST(UpdaterWindow, QuestionOpensOverTheLogWindowAndTheNewProgramIsSwappedInAndS
 
     EXPECT_EQ(questionParent, scene.uwin);
     EXPECT_TRUE(questionActive);
-    EXPECT_FALSE(mainWindowTookInput);
+    EXPECT_TRUE(logWindowModal);
     EXPECT_FALSE(scene.uwin->isVisible());
-    EXPECT_TRUE(scene.harness->window->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const QString size = QString::number(scene.newProgram.size());
     EXPECT_EQ(
         runLines(*scene.uwin),
@@ -156,7 +157,7 @@ TEST(UpdaterWindow, CancelInTheLogWindowEndsTheRunAtOnce) {
         [&] { return scene.uwin->lines().contains(QStringLiteral("Pobieram informacje z serwera")); },
         runMilliseconds));
     auto* cancel = scene.uwin->findChild<QPushButton*>(QStringLiteral("CancelButton"));
-    ASSERT_TRUE(cancel->isEnabled());
+    ASSERT_TRUE(cancel->isEnabled()) << scene.uwin->lines().toStdString();
     QTest::mouseClick(cancel, Qt::LeftButton);
 
     // The trickling version file would take a minute; the run ends with the countdown's three seconds.
