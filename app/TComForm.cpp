@@ -41,9 +41,15 @@ TComForm::TComForm(ConfigImage& image, Prompts& prompts, std::function<QString()
 
 TComForm::~TComForm() {
     // A console still open when the program ends keeps its history too.
-    engine.stop();
     if (isVisible())
-        engine.saveHistory();
+        endSession();
+}
+
+void TComForm::endSession() {
+    engine.stop();
+    if (QString reason; !engine.saveHistory(&reason))
+        prompts.tell(QString(), QStringLiteral("Nie można zapisać historii poleceń: ") + reason,
+                     Prompts::Icon::Stop);
 }
 
 void TComForm::buildWindow() {
@@ -167,10 +173,7 @@ void TComForm::saveConsole() {
 }
 
 void TComForm::closeEvent(QCloseEvent* event) {
-    engine.stop();
-    if (QString reason; !engine.saveHistory(&reason))
-        prompts.tell(QString(), QStringLiteral("Nie można zapisać historii poleceń: ") + reason,
-                     Prompts::Icon::Stop);
+    endSession();
     QWidget::closeEvent(event);
 }
 

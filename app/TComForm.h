@@ -36,6 +36,8 @@ private:
     void showStatus();
     void ButtonStartClick();
     void saveConsole();
+    // Ends the link and keeps the history: when the window closes, or when the program ends with it open.
+    void endSession();
 
     ServiceConsole engine;
     Prompts& prompts;

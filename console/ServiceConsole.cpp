@@ -6,6 +6,7 @@
 #include "console/ServiceBytes.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <thread>
@@ -204,37 +205,42 @@ void ServiceConsole::start(const QString& portName) {
         return;
     runningFlag = true;
     emit statusChanged();
-    const auto ended = [this] {
-        runningFlag = false;
-        setPanel(linkPanel, QStringLiteral("Off"));
-        emit statusChanged();
-    };
-    try {
-        SPI(portName);
-    } catch (const EComPort&) {
-        // A line that failed inside the loop: the port is closed and the window shows the error.
-        closePortQuietly();
-        ended();
-        throw;
+    bool opened = false;
+    {
+        // Every way out of the link, a line that failed inside the loop included, closes the port and shows
+        // the link off; a line error then goes on to the window.
+        const auto ended = qScopeGuard([this] {
+            closePortQuietly();
+            runningFlag = false;
+            setPanel(linkPanel, QStringLiteral("Off"));
+            emit statusChanged();
+        });
+        opened = openPort(portName);
+        if (opened)
+            SPI(portName);
     }
-    ended();
+    // Told once the port is closed again: one that opened but refused DTR is not left open behind the
+    // message.
+    if (!opened)
+        prompts.tell(QString(), QStringLiteral("Błąd otwarcia portu ") + portName, Prompts::Icon::None);
 }
 
 void ServiceConsole::stop() {
     runningFlag = false;
 }
 
-void ServiceConsole::SPI(const QString& portName) {
+bool ServiceConsole::openPort(const QString& portName) {
     try {
         ComPort1.setPort(portName);
         ComPort1.Open();
         ComPort1.SetDtrLine(false);
+        return true;
     } catch (const EComPort&) {
-        // A port that opened but refused DTR is not left open behind the message.
-        closePortQuietly();
-        prompts.tell(QString(), QStringLiteral("Błąd otwarcia portu ") + portName, Prompts::Icon::None);
-        return;
+        return false;
     }
+}
+
+void ServiceConsole::SPI(const QString& portName) {
     syncCounter = inStepCount;
     setPanel(portPanel, QStringLiteral("SPI/") + portName);
     while (runningFlag) {
@@ -251,7 +257,6 @@ void ServiceConsole::SPI(const QString& portName) {
             keepInStep(in);
         setPanel(linkPanel, syncCounter == 0 ? QStringLiteral("ON") : QStringLiteral("ERR:sync"));
     }
-    closePortQuietly();
 }
 
 std::uint8_t ServiceConsole::nextByte() {

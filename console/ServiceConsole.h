@@ -86,7 +86,9 @@ signals:
     void statusChanged();
 
 private:
-    // Opens the port and runs the clocked link until the running flag is cleared.
+    // Opens the port, DTR low; false when it cannot be opened.
+    bool openPort(const QString& portName);
+    // Runs the clocked link on the open port until the running flag is cleared.
     void SPI(const QString& portName);
     // One byte out on RTS and one in from DSR, clocked by DTR, most significant bit first.
     std::uint8_t exchangeByte(std::uint8_t out);
