@@ -21,6 +21,7 @@ TEST(UpdateSettings, MissingFileAndKeysKeepTheDefaults) {
         EXPECT_EQ(s.password, QStringLiteral("ravikel"));
         EXPECT_FALSE(s.tlsRequired);
         EXPECT_TRUE(s.caFile.isEmpty());
+        EXPECT_EQ(s.publicKey, UpdateSettings::builtInPublicKey);
     }
 }
 
@@ -35,8 +36,9 @@ TEST(UpdateSettings, ReadsSectionUpdate) {
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
-            QByteArray("[update]\r\nHOST=updates.example.org\r\nport=2121\r\nuser=jan\r\npassword=tajne\r\n"
-                       "cafile=/etc/zk/ca.pem\r\ntls=") +
+            QByteArray(
+                "[update]\r\nHOST=updates.example.org\r\nport=2121\r\nuser=jan\r\npassword=tajne\r\n"
+                "cafile=/etc/zk/ca.pem\r\npublickey= oljMGae0Yn/5gnOd5un2GnLkIBWIOi22qiLsZAZAf7I= \r\ntls=") +
             c.tls + "\r\n");
         file.close();
 
@@ -46,6 +48,7 @@ TEST(UpdateSettings, ReadsSectionUpdate) {
         EXPECT_EQ(s.user, QStringLiteral("jan"));
         EXPECT_EQ(s.password, QStringLiteral("tajne"));
         EXPECT_EQ(s.caFile, QStringLiteral("/etc/zk/ca.pem"));
+        EXPECT_EQ(s.publicKey, QStringLiteral("oljMGae0Yn/5gnOd5un2GnLkIBWIOi22qiLsZAZAf7I="));
         EXPECT_EQ(s.tlsRequired, c.required) << c.tls;
     }
 }
