@@ -122,9 +122,11 @@ private:
     Decoder decoder;
 };
 
-// Status lines would mix with the bytes the tests look for; the tests switch them off.
-bool start(ModuleSim& sim, QStringList options = {}) {
-    return sim.start(options << QStringLiteral("--status-every") << QStringLiteral("0"));
+// Status lines would mix with the bytes the tests look for; the tests switch them off. The hand-made reset
+// pulse is as short as it gets, so any pulse resets the module unless a test asks otherwise.
+bool start(ModuleSim& sim, const QStringList& options = {}) {
+    return sim.start(QStringList{QStringLiteral("--min-reset-pulse"), QStringLiteral("0")} + options +
+                     QStringList{QStringLiteral("--status-every"), QStringLiteral("0")});
 }
 
 // The 512 bytes of a hex dump ("   0 99 37 ..." lines after the "*" line).
@@ -260,10 +262,12 @@ TEST(ModuleSim, StreamFaults) {
         QStringList options;
         QByteArray replies; // to the first five stream requests
         bool closed;
+        bool running = false; // back in normal operation: it answers ECHO
     } cases[] = {
         {"wrong echo at 3", {"--wrong-echo-at", "3"}, held.left(3) + char(held[3] ^ 1) + held[4], false},
         {"drop at 3", {"--drop-at", "3"}, held.left(3), true},
         {"stall at 3", {"--stall-at", "3"}, held.left(3), false},
+        {"restart at 3", {"--restart-at", "3"}, held.left(3), false, true},
         {"late replies", {"--reply-delay", "5"}, held.left(5), false},
     };
     for (const auto& c : cases) {
@@ -279,7 +283,28 @@ TEST(ModuleSim, StreamFaults) {
         } else {
             EXPECT_TRUE(pc.connected());
         }
+        if (c.running) {
+            pc.send("ECHO\r");
+            EXPECT_TRUE(pc.waitForData(9));
+            EXPECT_EQ(pc.data, "ECHO OK\r\n");
+        }
     }
+}
+
+// A pulse shorter than the module's reset pulse leaves it as it was: here, in the middle of the stream.
+TEST(ModuleSim, IgnoresAShortRtsPulse) {
+    const QByteArray held = freshEditorImage();
+    ModuleSim sim;
+    ASSERT_TRUE(start(sim, {QStringLiteral("--min-reset-pulse"), QStringLiteral("400")}));
+    Pc pc(sim.port());
+    QTimer::singleShot(450, [&pc] { pc.comPort(cpo::SET_CONTROL, QByteArray(1, char(cpo::RTS_OFF))); });
+    pc.comPort(cpo::SET_CONTROL, QByteArray(1, char(cpo::RTS_ON)));
+    ASSERT_TRUE(pc.waitForData(4));
+    pc.data.clear();
+    ASSERT_EQ(pc.unlock(0x0F, defaultPassword), 0x0F);
+    EXPECT_EQ(pc.exchange(sameByte(3)), held.left(3));
+    pc.resetPulse();
+    EXPECT_EQ(pc.exchange(sameByte(2)), held.mid(3, 2));
 }
 
 TEST(ModuleSim, DeleteCommandClearsPasswordAndConfiguration) {

@@ -48,6 +48,10 @@ Module::Module(const ModuleSettings& settings, const HeldBytes& held, QObject* p
     });
     quietTimer.setSingleShot(true);
     quietTimer.setTimerType(Qt::PreciseTimer);
+    // A raised RTS resets the module only once it has been held long enough.
+    resetTimer.setSingleShot(true);
+    resetTimer.setTimerType(Qt::PreciseTimer);
+    connect(&resetTimer, &QTimer::timeout, this, &Module::holdInReset);
     connect(&quietTimer, &QTimer::timeout, this, &Module::judgeUnlock);
     if (settings.silent) {
         state = State::Off;
@@ -60,13 +64,23 @@ Module::Module(const ModuleSettings& settings, const HeldBytes& held, QObject* p
 void Module::setRts(bool raised) {
     if (state == State::Off)
         return;
-    if (raised && state != State::InReset) {
-        stopAll();
-        state = State::InReset;
-        console::info(QStringLiteral("RTS raised: held in reset"));
+    if (raised && state != State::InReset && !resetTimer.isActive()) {
+        if (settings.minResetPulseMs == 0)
+            holdInReset();
+        else
+            resetTimer.start(settings.minResetPulseMs);
+    } else if (!raised && resetTimer.isActive()) {
+        resetTimer.stop();
+        console::info(QStringLiteral("RTS pulse shorter than %1 ms ignored").arg(settings.minResetPulseMs));
     } else if (!raised && state == State::InReset) {
         boot();
     }
+}
+
+void Module::holdInReset() {
+    stopAll();
+    state = State::InReset;
+    console::info(QStringLiteral("RTS raised: held in reset"));
 }
 
 void Module::receive(QByteArrayView bytes) {
@@ -216,6 +230,11 @@ bool Module::takeInStream(std::uint8_t byte) {
         state = State::Stalled;
         console::info(
             QStringLiteral("stall at byte %1: nothing more is answered until the next reset").arg(offset));
+        return true;
+    }
+    if (offset == settings.restartAt) {
+        console::info(QStringLiteral("restart at byte %1: back to normal operation").arg(offset));
+        enterRunning();
         return true;
     }
     if (offset == settings.dropAt) {

@@ -13,7 +13,8 @@
 
 // The alarm module as the PC meets it on its serial line, a state machine driven by timers:
 // - normal operation: status lines, "ECHO\r" answered, the delete command 0xCC taken;
-// - RTS raised holds it in reset; dropping RTS boots it: optional boot text, garbage and noise, then the four
+// - RTS raised for the minimum reset pulse holds it in reset (a shorter pulse is ignored); dropping RTS boots
+// it: optional boot text, garbage and noise, then the four
 //   announcement bytes (platform, firmware, configuration byte, password state) at the announcement gap;
 // - after the announcement it awaits the unlock command ('U' to be written, 15 to be read) with the password;
 // - accepted, it streams its 510 bytes one request at a time, then returns to normal operation.
@@ -59,6 +60,7 @@ private:
         Stalled
     };
 
+    void holdInReset();
     void boot();
     void scheduleAnnouncement(int delayMs);
     void enterRunning();
@@ -83,6 +85,7 @@ private:
     QTimer burstTimer;
     QTimer unlockTimer;
     QTimer quietTimer;
+    QTimer resetTimer;
     QRandomGenerator random;
     int statusCount = 0;
     QByteArray line;

@@ -17,6 +17,8 @@ struct ModuleSettings {
     std::uint8_t firmware = 25;
     std::uint8_t passwordState = 0;
     int announceGapMs = 300;
+    // RTS must stay raised this long to reset the module; a shorter pulse is ignored.
+    int minResetPulseMs = 400;
     // Sent (with CR LF) after each boot, before the announcement.
     std::optional<QByteArray> bootText;
     bool unlockReply = true;
@@ -24,6 +26,9 @@ struct ModuleSettings {
     std::optional<int> stallAt;
     std::optional<int> wrongEchoAt;
     std::optional<int> dropAt;
+    // Leaves the stream unanswered at this offset and goes back to normal operation, as a module that
+    // restarts.
+    std::optional<int> restartAt;
     int replyDelayMs = 0;
     // Period of the status lines in normal operation; 0 for none.
     int statusEveryMs = 1000;

@@ -156,6 +156,16 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
         Option(QStringLiteral("wrong-echo-at"),
                QStringLiteral("Answer stream byte K with the right reply XOR 1, in either direction."),
                QStringLiteral("K")),
+        Option(QStringLiteral("restart-at"),
+               QStringLiteral(
+                   "Leave stream byte K unanswered and go back to normal operation (status lines), as "
+                   "a module that restarts."),
+               QStringLiteral("K")),
+        Option(
+            QStringLiteral("min-reset-pulse"),
+            QStringLiteral("Milliseconds RTS must stay raised to reset the module (default 400); a shorter "
+                           "pulse is ignored."),
+            QStringLiteral("MS")),
         Option(QStringLiteral("drop-at"),
                QStringLiteral("Close the connection when stream byte K arrives, without answering it."),
                QStringLiteral("K")),
@@ -220,6 +230,8 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
         check.number(QStringLiteral("stall-at"), offsetRange, module.stallAt) &&
         check.number(QStringLiteral("wrong-echo-at"), offsetRange, module.wrongEchoAt) &&
         check.number(QStringLiteral("drop-at"), offsetRange, module.dropAt) &&
+        check.number(QStringLiteral("restart-at"), offsetRange, module.restartAt) &&
+        check.number(QStringLiteral("min-reset-pulse"), millisecondRange, module.minResetPulseMs) &&
         check.number(QStringLiteral("reply-delay"), millisecondRange, module.replyDelayMs) &&
         check.number(QStringLiteral("status-every"), millisecondRange, module.statusEveryMs) &&
         check.number(QStringLiteral("noise"), countRange, module.noiseBytes) &&
