@@ -13,7 +13,6 @@ WindowLink::WindowLink(ProgramState& state, Prompts& prompts, QWidget* window, Q
       bringUpLog(std::move(showLog)), protocol(ComPort1, *this),
       deviceCommands(ComPort1, protocol, state.editor, state.image, *this, prompts) {
     DeviceProtocol::configurePort(ComPort1);
-    bar->setRange(0, DeviceProtocol::streamLength);
     bar->hide();
     // A line lost while listening (no command runs to report it) is closed and said so; a command that runs
     // reports its own loss.
@@ -36,7 +35,9 @@ void WindowLink::setBusy(bool busy) {
     blocker->setBlocking(busy);
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        bar->setValue(0);
+        // A busy indicator without a count until bytes are streamed: Delete password streams none.
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
         bar->show();
         bar->raise();
     } else {
@@ -46,8 +47,14 @@ void WindowLink::setBusy(bool busy) {
 }
 
 void WindowLink::progress(int done, int total) {
-    bar->setMaximum(total);
+    bar->setRange(0, total);
+    bar->setTextVisible(true);
     bar->setValue(done);
+}
+
+void WindowLink::portFailed(const EComPort& error) {
+    if (error.code() != EComPort::OpenFailed)
+        log(error.message());
 }
 
 void WindowLink::service(const std::function<void()>& function) {

@@ -42,6 +42,9 @@ public:
     void showLog() override { bringUpLog(); }
     void setBusy(bool busy) override;
     void progress(int done, int total) override;
+    // A port that failed on the way (the connection lost mid-read, say): the log says why, as the command
+    // line does. A port that would not open is named by the message box alone.
+    void portFailed(const EComPort& error) override;
 
 private:
     ProgramState& state;

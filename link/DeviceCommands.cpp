@@ -41,12 +41,12 @@ template <typename Work> CommandResult DeviceCommands::guarded(const QString& fa
         // A line that failed on the way is closed, so that the next command opens it afresh.
         if (port.failure())
             port.Close();
+        user.portFailed(error);
         const QString hint = portErrorHint(error, port.Port());
         prompts.tell(QString(), hint.isEmpty() ? failureText : failureText + QStringLiteral("\n\n") + hint,
                      Prompts::Icon::None);
         result = {CommandOutcome::PortFailed, error};
     }
-    user.setBusy(false);
     running = false;
     return result;
 }

@@ -32,6 +32,19 @@ constexpr int EmptyConfigurationHint = 96;
 const QString oldFirmware = QStringLiteral(
     "BŁĄD: Zaznaczono opcję \"Oddzielne telefony na POWRÓT\" - zły firmware urządzenia (min. to 23).");
 
+// The user is kept from starting another command while a conversation runs, and let go when it ends,
+// however it ends.
+class BusyWhile {
+public:
+    explicit BusyWhile(LinkUser& user) : user(user) { user.setBusy(true); }
+    ~BusyWhile() { user.setBusy(false); }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    LinkUser& user;
+};
+
 QString hex2(std::uint8_t value) {
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
@@ -138,14 +151,28 @@ bool DeviceProtocol::findAnnouncement() {
     return receive.count == 4;
 }
 
+// The module sends exactly one byte for each byte sent. More in one reply, or bytes that come before a byte
+// is sent, mean it has left the exchange (it restarted and is back to its status lines): those bytes are no
+// configuration. Pending events are taken in before each byte goes out, at no cost of waiting; a line that
+// arrives a byte at a time may pass one step, and the next step finds it.
 void DeviceProtocol::stream(bool write, ConfigImage& image) {
     for (int k = 0; k < streamLength; ++k) {
-        port.WriteText(QByteArray(1, static_cast<char>(image[k])));
+        processMessages();
+        if (receive.count > 1) {
+            extraBytes();
+            return;
+        }
+        // Set before the write: a local port may take the reply in while the write returns.
         receive.count = 0;
+        port.WriteText(QByteArray(1, static_cast<char>(image[k])));
         waitTicks(byteTicks, [this] { return receive.count >= 1; });
         const std::uint8_t reply = receive.byte(0);
         if (counter <= 0) {
             timedOut("configuration byte");
+            return;
+        }
+        if (receive.count > 1) {
+            extraBytes();
             return;
         }
         receive.lastByte = reply;
@@ -160,6 +187,15 @@ void DeviceProtocol::stream(bool write, ConfigImage& image) {
     }
 }
 
+void DeviceProtocol::extraBytes() {
+    user.log(StringTable::text(Text::TransmissionError, lang) + (lang == Language::Polish
+                                                                     ? QStringLiteral(" [nadmiarowe bajty]")
+                                                                     : QStringLiteral(" [extra bytes]")));
+    if (LineTrace* trace = port.trace())
+        trace->note(QStringLiteral("EXTRA BYTES %1 in the stream").arg(receive.count));
+    counter = -1;
+}
+
 void DeviceProtocol::statusLine(const Announcement& a) {
     user.log(QStringLiteral("Platform:%1 Soft:%2 Cfg:0x%3 Pwd1:0x%4 Pwd2:0x%5")
                  .arg(a.platform)
@@ -171,7 +207,7 @@ DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage
                                                          const QString& password, bool returnPhones) {
     user.showLog();
     processMessages();
-    user.setBusy(true);
+    const BusyWhile busy(user);
     log(write ? Text::ProgrammingHeader : Text::ReadingHeader);
     log(Pair::PleaseWait);
     receive.mode = Mode::Exchange;
@@ -221,15 +257,17 @@ DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage
     pause(finalPauseMilliseconds);
     resetClick();
     receive.mode = Mode::Exchange;
-    user.setBusy(false);
     return result;
 }
 
+// The delete command goes to a module in normal operation, not to one that waits for its unlock command, so
+// the wake-up differs from the exchange's: no announcement is looked for; the boot is waited out (its bytes
+// are purged) and any four chunks of the module's output then show that it runs.
 bool DeviceProtocol::DeletePassword() {
     port.Open();
     user.showLog();
     processMessages();
-    user.setBusy(true);
+    const BusyWhile busy(user);
     receive.mode = Mode::Exchange;
     log(Text::DeletingHeader);
     resetClick();

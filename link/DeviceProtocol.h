@@ -92,6 +92,8 @@ private:
     void activityWait();
     bool findAnnouncement();
     void stream(bool write, ConfigImage& image);
+    // The module sent more than its one byte a step: the stream ends as a failed exchange.
+    void extraBytes();
     void statusLine(const Announcement& a);
     // Throws the failure of a port whose line was lost.
     void throwIfFailed();

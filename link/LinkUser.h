@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/EComPort.h"
+
 #include <QString>
 
 // What the device link needs of whoever runs it, the main window or the command line: somewhere to log, a
@@ -16,4 +18,6 @@ public:
     virtual void setBusy(bool busy) = 0;
     // done of total configuration bytes exchanged.
     virtual void progress(int done, int total) = 0;
+    // A toolbar command failed on its port, before its message is shown: a user with a log notes why.
+    virtual void portFailed(const EComPort& error) { static_cast<void>(error); }
 };

@@ -3,12 +3,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -100,7 +106,14 @@ TEST_P(ExchangeOutcome, LogsItsLinesAndExitsWithItsStatus) {
     ModuleSim module;
     ASSERT_TRUE(module.start(moduleOptions(o)));
     const QString file = o.file.isEmpty() ? office : dataFile(QStringLiteral("editor.zkl"), o.file);
-    const Result r = cli({o.command, file, QStringLiteral("--port"), module.port()});
+    QStringList arguments{o.command, file, QStringLiteral("--port"), module.port()};
+    // Only a read that ends well writes its file.
+    const QString out = dataFile(QStringLiteral("out-%1.zkl").arg(QLatin1String(o.name)), {});
+    QFile::remove(out);
+    if (o.command == QLatin1String("read"))
+        arguments << QStringLiteral("-o") << out;
+    const Result r = cli(arguments);
+    EXPECT_EQ(QFile::exists(out), o.command == QLatin1String("read") && o.exitCode == 0);
 
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, o.exitCode) << r.err.toStdString();
@@ -198,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {exactly(QStringLiteral("Błąd transmisji - spróbuj jeszcze raz.")) +
                      QStringLiteral(" \\[\\d+!=\\d+\\]"),
+                 exactly(healthy)},
+                1},
+        // A module that restarts mid-stream goes back to its status lines: their bytes are not configuration.
+        Outcome{"RestartWhileReading",
+                {"--restart-at", "100"},
+                "read",
+                {},
+                {exactly(QStringLiteral("Błąd transmisji - spróbuj jeszcze raz. [nadmiarowe bajty]")),
+                 exactly(healthy)},
+                1},
+        Outcome{"RestartWhileProgramming",
+                {"--restart-at", "100"},
+                "program",
+                {},
+                {exactly(QStringLiteral("Błąd transmisji - spróbuj jeszcze raz. [nadmiarowe bajty]")),
                  exactly(healthy)},
                 1},
         Outcome{
@@ -329,6 +357,30 @@ TEST(DeviceCli, DeletePasswordResetAndTheirRefusals) {
     EXPECT_TRUE(read.lines.contains(QStringLiteral("Pusta konfiguracja modułu - nie można jej odczytać !")));
 }
 
+// The module's announcement comes during the pause after the reset and is purged unread: the trace shows its
+// bytes as they came, then the purge that dropped them.
+TEST(DeviceCli, TheTraceShowsBytesAPurgeDrops) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start());
+    const QString trace = dataFile(QStringLiteral("delete-trace.txt"), {});
+    const Result r = cli({QStringLiteral("delete-password"), QStringLiteral("--port"), module.port(),
+                          QStringLiteral("--yes"), QStringLiteral("--trace"), trace});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList events;
+    // Each line: the seconds since the start, then what happened.
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        events << line.trimmed().section(QLatin1Char(' '), 1);
+    const qsizetype pulseEnd = events.lastIndexOf(QStringLiteral("RTS off"));
+    ASSERT_GE(pulseEnd, 0);
+    EXPECT_EQ(
+        events.mid(pulseEnd + 1, 5),
+        QStringList({QStringLiteral("RX 01"), QStringLiteral("RX 19"), QStringLiteral("RX 99"),
+                     QStringLiteral("RX 00"), QStringLiteral("PURGE in out: 4 received bytes dropped")}))
+        << events.join('\n').toStdString();
+}
+
 TEST(DeviceCli, PortsListsDevicePaths) {
     const Result r = cli({QStringLiteral("ports")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -413,6 +465,93 @@ TEST(DeviceCli, ListenUntilInterrupted) {
         EXPECT_EQ(lines.contains(QStringLiteral("ECHO OK")), !inputs);
         EXPECT_NE(lines.filter(QRegularExpression(QStringLiteral("^ATT"))).size(), 0);
     }
+}
+
+// A network serial port whose other end sends without a break and never a CR.
+class FloodingServer {
+public:
+    FloodingServer() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            peer->write(telnetNegotiation(253, 44) + telnetNegotiation(251, 0) + telnetNegotiation(253, 0));
+            QObject::connect(peer, &QTcpSocket::bytesWritten, [this] { flood(); });
+            flood();
+        });
+    }
+    QString port() const { return QStringLiteral("rfc2217://127.0.0.1:%1").arg(server.serverPort()); }
+    qint64 sent = 0;
+
+private:
+    static QByteArray telnetNegotiation(int verb, int option) {
+        return QByteArray{"\xFF"} + char(verb) + char(option);
+    }
+    void flood() {
+        const QByteArray chunk(64 * 1024, 'x');
+        while (peer->bytesToWrite() < 4 * chunk.size()) {
+            peer->write(chunk);
+            sent += chunk.size();
+        }
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+};
+
+// Resident memory of a process, in KiB.
+qint64 residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const auto match = QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB")).match(status.readAll());
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+TEST(DeviceCli, ListeningToAFloodKeepsItsLinesAndMemoryBounded) {
+    // The server needs an event loop in this process.
+    int argc = 1;
+    char name[] = "cli_tests";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    FloodingServer server;
+    QProcess listener;
+    listener.setProcessEnvironment(environment());
+    listener.start(QStringLiteral(ZKPROG_CLI),
+                   {QStringLiteral("listen"), QStringLiteral("--port"), server.port()});
+    ASSERT_TRUE(listener.waitForStarted());
+    QByteArray out;
+    qint64 longest = 0;
+    qint64 lines = 0;
+    const auto takeLines = [&] {
+        out += listener.readAllStandardOutput();
+        qsizetype end = 0;
+        while ((end = out.indexOf('\n')) >= 0) {
+            longest = std::max<qint64>(longest, end);
+            ++lines;
+            out.remove(0, end + 1);
+        }
+    };
+    qint64 resident = 0;
+    QElapsedTimer running;
+    running.start();
+    // Long enough for tens of megabytes to pass on loopback.
+    while (running.elapsed() < 4000 || server.sent < 32 * 1024 * 1024) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        takeLines();
+        resident = std::max(resident, residentKiB(listener.processId()));
+        if (running.elapsed() > 60000)
+            break;
+    }
+    ::kill(static_cast<pid_t>(listener.processId()), SIGINT);
+    const Result r = finish(listener);
+    takeLines();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_GE(server.sent, 32 * 1024 * 1024);
+    EXPECT_GT(lines, 1000);
+    EXPECT_EQ(longest, 4096);
+    // The program's own size with the network port's 1 MiB of unread data, nowhere near what passed.
+    EXPECT_LT(resident, 64 * 1024) << resident << " KiB";
 }
 
 TEST(DeviceCli, ListeningEndsWhenThePortGoesAway) {

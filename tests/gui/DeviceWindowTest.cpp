@@ -128,9 +128,10 @@ TEST(DeviceWindow, TheLineTraceSwitchInServiceMode) {
     i.menu("Podsuch1");
     i.h.click(QStringLiteral("echo"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return i.log().contains(QStringLiteral("ECHO OK")); }, 5000));
+    // Support watches the file while it grows: every line is in it as soon as it happens.
+    const QString written = readFile(path);
     trace->trigger();
     EXPECT_EQ(i.log().last(), QStringLiteral("Zapis przebiegu linii wyłączony."));
-    const QString written = readFile(path);
     EXPECT_TRUE(written.contains(QStringLiteral(" TX 45 43 48 4F 0D\n"))) << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral(" RX 45 43 48 4F 20 4F 4B"))) << written.toStdString();
 }
@@ -212,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"DroppedMidRead",
             {QStringLiteral("--drop-at"), QStringLiteral("200")},
             [](Installer& i) { i.h.click(QStringLiteral("ToolButton8")); },
-            {QStringLiteral("PORT"), QStringLiteral("[ Odczyt konfiguracji z urządzenia ]"), wait, wait},
+            {QStringLiteral("PORT"), QStringLiteral("[ Odczyt konfiguracji z urządzenia ]"), wait, wait,
+             QStringLiteral("ReadFile function failed (the connection to the network port was closed)")},
             {QStringLiteral("Błąd otwarcia portu komunikacyjnego PORT")}},
         Row{"DeletePasswordOk",
             {},
