@@ -27,6 +27,14 @@ void EventLog::appendToFile(const QString& text) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
     }
+    if (file.size() >= maxFileBytes) {
+        file.close();
+        const QString previous = path + QStringLiteral(".1");
+        QFile::remove(previous);
+        QFile::rename(path, previous);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     file.write((stamp + QLatin1Char(' ') + text + QStringLiteral("\r\n")).toUtf8());
 }

@@ -8,6 +8,10 @@
 class EventLog : public QObject {
     Q_OBJECT
 public:
+    // A log file that has grown to this size is moved aside to the same name with ".1" (replacing the one
+    // before) and a new one begun, so that a module flooding the line cannot fill the disk.
+    static constexpr qint64 maxFileBytes = 10 * 1024 * 1024;
+
     // An empty file name keeps the log in the view only.
     explicit EventLog(QString filePath, QObject* parent = nullptr);
 

@@ -39,10 +39,16 @@ void ReceiveState::take(QByteArrayView chunk) {
 void ReceiveState::takeLine(char c) {
     if (c == '\n')
         return;
-    if (c != '\r') {
-        line.append(c);
+    if (c == '\r') {
+        endLine();
         return;
     }
+    line.append(c);
+    if (line.size() == maxLineLength)
+        endLine();
+}
+
+void ReceiveState::endLine() {
     if (!line.isEmpty() && (mode == Mode::Listen || line.startsWith("ATT")))
         logLine(cp1250::decode(line));
     line.clear();

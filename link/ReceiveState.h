@@ -11,12 +11,14 @@
 // What the program does with received bytes, by its receive mode: nothing (they stay in the port), every line
 // to the log, only the lines of input states to the log, or, during an exchange, each byte into the receive
 // table with the whole milliseconds since the byte before it. The tables hold 2000 entries; a byte past them
-// is dropped.
+// is dropped. A line is at most maxLineLength bytes, however long the other end sends without a CR.
 class ReceiveState {
 public:
     enum class Mode { Off = 0, Listen = 1, Exchange = 2, InputStates = 3 };
 
     static constexpr int tableSize = 2000;
+    // A line that grows to this length without a CR is logged as it is and a new one begun.
+    static constexpr int maxLineLength = 4096;
 
     // logLine receives each line that listening logs. now gives the arrival time in nanoseconds.
     ReceiveState(std::function<void(const QString&)> logLine, std::function<qint64()> now);
@@ -38,6 +40,7 @@ public:
 
 private:
     void takeLine(char c);
+    void endLine();
 
     std::function<void(const QString&)> logLine;
     std::function<qint64()> now;

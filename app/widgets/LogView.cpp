@@ -19,6 +19,8 @@ void styleAsLog(QPlainTextEdit* memo) {
 LogView::LogView(QWidget* parent) : QPlainTextEdit(parent), menu(new QMenu(this)) {
     setObjectName(QStringLiteral("Memo1"));
     styleAsLog(this);
+    // The oldest lines go once the view holds this many, however fast the module talks.
+    setMaximumBlockCount(maxLines);
     setToolTip(QStringLiteral("Jesli chcesz zamknac to okno kliknij w przycisk LOG"));
 
     menu->setObjectName(QStringLiteral("PopupMenu1"));

@@ -11,6 +11,8 @@ void styleAsLog(QPlainTextEdit* memo);
 // command, say) or selects all of it; the window may add its own items below those.
 class LogView : public QPlainTextEdit {
 public:
+    static constexpr int maxLines = 10000;
+
     explicit LogView(QWidget* parent);
 
     QMenu* contextMenu() const { return menu; }

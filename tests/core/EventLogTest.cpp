@@ -44,6 +44,26 @@ TEST(EventLog, ViewAndFileLinesCarryTheirTimeStamps) {
     EXPECT_TRUE(QString::fromUtf8(readAll(path)).contains(QStringLiteral("Polskie znaki: zażółć\r\n")));
 }
 
+// A log that grows without end (a module flooding the line while listening) keeps two files of bounded size,
+// the newest lines in the current one.
+TEST(EventLog, TheFileIsMovedAsideWhenFull) {
+    const QString path = tempPath(QStringLiteral("flood/zkl.txt"));
+    EventLog log(path);
+    const QString line(4096, QLatin1Char('x'));
+    const qint64 lineBytes = QByteArray("YYYY-MM-DD hh:mm:ss ").size() + line.size() + 2;
+    const int lines = static_cast<int>(EventLog::maxFileBytes / lineBytes) + 10;
+    for (int k = 0; k < lines; ++k)
+        log.Log(line);
+    log.Log(QStringLiteral("last"));
+
+    const qint64 aside = QFile(path + QStringLiteral(".1")).size();
+    EXPECT_GE(aside, EventLog::maxFileBytes);
+    EXPECT_LT(aside, EventLog::maxFileBytes + lineBytes);
+    const QByteArray current = readAll(path);
+    EXPECT_LE(current.size(), 11 * lineBytes);
+    EXPECT_TRUE(current.endsWith(" last\r\n"));
+}
+
 TEST(EventLog, UnwritableFileLeavesTheViewLine) {
     // A folder that cannot exist, because a plain file stands where it would be.
     const QString blocker = writeTempFile(QStringLiteral("not-a-folder"), "x");

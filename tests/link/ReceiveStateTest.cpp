@@ -36,6 +36,17 @@ TEST(ReceiveState, ListeningLogsLinesAndInputStatesOnlyAttLines) {
     EXPECT_EQ(off.state.count, 0);
 }
 
+// A line without end is logged in pieces of the longest line, whatever the chunks it came in.
+TEST(ReceiveState, ALineWithoutEndIsCutAtTheLongestLine) {
+    constexpr int longest = ReceiveState::maxLineLength;
+    Receiver r;
+    r.state.mode = ReceiveState::Mode::Listen;
+    r.at(0, QByteArray(longest - 1, 'a'));
+    r.at(1, QByteArray(longest + 2, 'b'));
+    r.at(2, "\r");
+    EXPECT_EQ(r.logged, QStringList({QString(longest - 1, 'a') + 'b', QString(longest, 'b'), "b"}));
+}
+
 TEST(ReceiveState, AnnouncementIsTheNewestFourBytesByTheirGaps) {
     const struct {
         const char* name;
