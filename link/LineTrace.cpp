@@ -38,4 +38,5 @@ void LineTrace::write(const QByteArray& text) {
     const qint64 micros = clock.nsecsElapsed() / 1000;
     file.write(QByteArray::number(micros / 1000000).rightJustified(6, ' ') + '.' +
                QByteArray::number(micros % 1000000).rightJustified(6, '0') + ' ' + text + '\n');
+    file.flush();
 }

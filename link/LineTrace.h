@@ -9,7 +9,8 @@
 // time-out of a wait. Each line starts with the seconds since the trace began, to the microsecond:
 //     0.600412 RTS off
 //     1.912003 RX 01
-// Lines go through the file's buffer, so tracing adds no system call per byte of the stream.
+// Received bytes are traced as they arrive from the line, whether or not they are ever read. Each line is
+// written to the file at once, so that support can watch the trace while it grows.
 class LineTrace {
 public:
     // Fails (with the reason in error) when the file cannot be created.

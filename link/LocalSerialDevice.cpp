@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,17 +13,6 @@
 #endif
 
 namespace {
-
-// The operating system's error number behind a QSerialPort error text, -1 when the text is QSerialPort's own.
-// QSerialPort words a failed system call as qt_error_string(errno) and keeps only a coarse enum beside it, so
-// the number is the one whose text it is.
-int systemErrorBehind(const QString& text) {
-    constexpr int largestErrorNumber = 255;
-    for (int error = 1; error <= largestErrorNumber; ++error)
-        if (qt_error_string(error) == text)
-            return error;
-    return -1;
-}
 
 QSerialPort::Parity parityOf(TParityBits bits) {
     switch (bits) {
@@ -52,7 +42,8 @@ QSerialPort::FlowControl flowControlOf(const TComFlowControl& flow) {
 
 LocalSerialDevice::LocalSerialDevice(QString name, QObject* parent)
     : SerialDevice(parent), name(std::move(name)) {
-    connect(&port, &QSerialPort::readyRead, this, &SerialDevice::readyRead);
+    port.setReadBufferSize(portBufferBytes);
+    connect(&port, &QSerialPort::readyRead, this, &LocalSerialDevice::takeIn);
     connect(&port, &QSerialPort::errorOccurred, this, &LocalSerialDevice::portErrorOccurred);
 }
 
@@ -65,6 +56,7 @@ void LocalSerialDevice::open(const ComSettings& settings) {
         return;
     port.setPortName(name);
     port.clearError();
+    received.clear();
     if (!port.open(QIODevice::ReadWrite)) {
         const EComPort error = portError(EComPort::OpenFailed);
         // The one refusal that names no system error is the lock file that another program holds.
@@ -135,6 +127,7 @@ void LocalSerialDevice::close() {
     stopWatchingHangUp();
     if (port.isOpen())
         port.close();
+    received.clear();
     lost.reset();
     ++closings;
 }
@@ -145,44 +138,76 @@ bool LocalSerialDevice::isOpen() const {
 
 qint64 LocalSerialDevice::write(const QByteArray& bytes) {
     check(EComPort::WriteFailed);
-    port.clearError();
-    if (port.write(bytes) != bytes.size())
-        throw portError(EComPort::WriteFailed);
-    const QDeadlineTimer deadline(applied.writeTimeoutMilliseconds(bytes.size()));
-    port.flush();
-    for (;;) {
-        check(EComPort::WriteFailed);
-        const QSerialPort::SerialPortError error = port.error();
-        // A driver queue that is full for now (EAGAIN) or a wait that ran out is not a failure yet.
-        const bool pending =
-            error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
-            (error == QSerialPort::ResourceError && systemErrorBehind(port.errorString()) == EAGAIN);
-        if (!pending)
-            throw portError(EComPort::WriteFailed);
-        port.clearError();
-        if (port.bytesToWrite() == 0)
-            return bytes.size();
+    const int milliseconds = applied.writeTimeoutMilliseconds(static_cast<int>(bytes.size()));
+    const QDeadlineTimer deadline(milliseconds);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(port.handle(), bytes.constData() + written,
+                                      static_cast<std::size_t>(bytes.size() - written));
+        if (count >= 0) {
+            written += count;
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        // A driver queue that is full for now is no failure until the write's time is up.
+        if (error != EAGAIN)
+            throw EComPort::fromErrno(EComPort::WriteFailed, error);
         if (deadline.hasExpired())
             break;
-        port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        pollfd room{port.handle(), POLLOUT, 0};
+        ::poll(&room, 1, static_cast<int>(deadline.remainingTime()));
     }
-    // Cut short like a write whose time-out ran out: what was not sent is not sent later either.
-    const qint64 unsent = port.bytesToWrite();
+    if (written == bytes.size())
+        return written;
+    // Cut short like a write whose time-out ran out: what was not sent is not sent later either, neither
+    // the rest nor what still waits in the driver.
     port.clear(QSerialPort::Output);
     throw EComPort(EComPort::WriteFailed, -1,
-                   QStringLiteral("write timed out, %1 of %2 bytes not sent").arg(unsent).arg(bytes.size()));
+                   QStringLiteral("write timed out after %1 ms, %2 of %3 bytes not sent")
+                       .arg(milliseconds)
+                       .arg(bytes.size() - written)
+                       .arg(bytes.size()));
 }
 
 QByteArray LocalSerialDevice::read(qint64 maxBytes) {
     check(EComPort::ReadFailed);
-    if (maxBytes <= 0)
-        return {};
-    return port.read(maxBytes);
+    const auto count = static_cast<qsizetype>(std::clamp<qint64>(maxBytes, 0, received.size()));
+    QByteArray taken = received.first(count);
+    received.remove(0, count);
+    // What waited in QSerialPort while this buffer was full comes in once the event loop runs.
+    if (port.bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &LocalSerialDevice::takeIn, Qt::QueuedConnection);
+    return taken;
+}
+
+void LocalSerialDevice::takeIn() {
+    if (!port.isOpen() || lost)
+        return;
+    const qint64 room = maxUnread - received.size();
+    if (room <= 0)
+        return;
+    const QByteArray bytes = port.read(room);
+    if (bytes.isEmpty())
+        return;
+    received += bytes;
+    emit arrived(bytes);
+    emit readyRead();
 }
 
 qint64 LocalSerialDevice::pendingInput() {
     check(EComPort::ClearErrorFailed);
-    return port.bytesAvailable();
+    return received.size();
+}
+
+qint64 LocalSerialDevice::inputNotTakenIn() {
+    if (!port.isOpen())
+        return 0;
+    int inDriver = 0;
+    if (::ioctl(port.handle(), FIONREAD, &inDriver) != 0)
+        inDriver = 0;
+    return port.bytesAvailable() + inDriver;
 }
 
 void LocalSerialDevice::purge(bool input, bool output) {
@@ -194,6 +219,8 @@ void LocalSerialDevice::purge(bool input, bool output) {
         directions |= QSerialPort::Output;
     if (!directions)
         return;
+    if (input)
+        received.clear();
     port.clearError();
     if (!port.clear(directions))
         throw portError(EComPort::PurgeFailed);
@@ -236,15 +263,18 @@ void LocalSerialDevice::check(int code) const {
 
 EComPort LocalSerialDevice::portError(int code) const {
     const QString text = port.errorString();
-    const int error = systemErrorBehind(text);
-    if (error > 0)
-        return EComPort::fromErrno(code, error);
+    // The number taken when QSerialPort reported the error is the system's only if the text is its text.
+    if (reportedErrno > 0 && text == qt_error_string(reportedErrno))
+        return EComPort::fromErrno(code, reportedErrno);
     return EComPort(code, -1, text);
 }
 
 void LocalSerialDevice::portErrorOccurred(QSerialPort::SerialPortError error) {
-    // QSerialPort reports a device that fails under it (EIO) as a resource error; a full driver queue
-    // (EAGAIN) is reported the same way and only means "not yet".
+    // QSerialPort reports an error from inside the call that failed, before anything else runs: errno is
+    // still that call's.
+    reportedErrno = error == QSerialPort::NoError ? 0 : errno;
+    // A device that fails under an open port (EIO) is reported as a resource error, as is a full driver
+    // queue (EAGAIN), which only means "not yet".
     if (error != QSerialPort::ResourceError || !port.isOpen())
         return;
     EComPort failure = portError(EComPort::ReadFailed);

@@ -61,6 +61,10 @@ void TComPort::Open() {
 
 void TComPort::adopt(std::unique_ptr<SerialDevice> opened) {
     device = std::move(opened);
+    connect(device.get(), &SerialDevice::arrived, this, [this](const QByteArray& bytes) {
+        if (lineTrace)
+            lineTrace->received(bytes);
+    });
     connect(device.get(), &SerialDevice::readyRead, this, &TComPort::deviceReadyRead);
     lossTraced = false;
     connect(device.get(), &SerialDevice::failed, this, [this] {
@@ -88,11 +92,28 @@ void TComPort::Close() {
     dsrPoll.stop();
     receivedWhileHeld = false;
     traceLoss();
+    const QString dropped = lineTrace ? droppedInput() : QString();
     const std::unique_ptr<SerialDevice> closing = std::move(device);
     closing->disconnect(this);
     closing->close();
     if (lineTrace)
-        lineTrace->note(QStringLiteral("CLOSE"));
+        lineTrace->note(QStringLiteral("CLOSE") + dropped);
+}
+
+QString TComPort::droppedInput() {
+    qint64 unread = 0;
+    try {
+        unread = device->pendingInput();
+    } catch (const EComPort&) {
+        // A lost line has nothing left to read.
+    }
+    const qint64 onTheWay = device->inputNotTakenIn();
+    if (unread == 0 && onTheWay == 0)
+        return {};
+    QString text = QStringLiteral(": %1 received bytes dropped").arg(unread);
+    if (onTheWay > 0)
+        text += QStringLiteral(" and %1 not yet taken in").arg(onTheWay);
+    return text;
 }
 
 void TComPort::traceLoss() {
@@ -120,10 +141,7 @@ int TComPort::WriteText(const QByteArray& text) {
 }
 
 QByteArray TComPort::ReadBytes(int count) {
-    const QByteArray bytes = opened(EComPort::ReadFailed).read(count);
-    if (lineTrace)
-        lineTrace->received(bytes);
-    return bytes;
+    return opened(EComPort::ReadFailed).read(count);
 }
 
 int TComPort::PendingInputCount() {
@@ -131,11 +149,13 @@ int TComPort::PendingInputCount() {
 }
 
 void TComPort::PurgeBuffers(bool input, bool output) {
-    opened(EComPort::PurgeFailed).purge(input, output);
+    SerialDevice& line = opened(EComPort::PurgeFailed);
+    const QString dropped = lineTrace && input ? droppedInput() : QString();
+    line.purge(input, output);
     if (lineTrace)
-        lineTrace->note(
-            QStringLiteral("PURGE%1%2")
-                .arg(input ? QStringLiteral(" in") : QString(), output ? QStringLiteral(" out") : QString()));
+        lineTrace->note(QStringLiteral("PURGE%1%2%3")
+                            .arg(input ? QStringLiteral(" in") : QString(),
+                                 output ? QStringLiteral(" out") : QString(), dropped));
 }
 
 void TComPort::SetDtrLine(bool on) {
@@ -150,9 +170,11 @@ void TComPort::SetRtsLine(bool on) {
         lineTrace->line("RTS", on);
 }
 
-void TComPort::SettleLines() {
-    opened(EComPort::EscapeFailed).settleLines();
-    // A line that does not report its changes is looked at now rather than at the next poll.
+LineChangeCount TComPort::LineChangeAnswers() {
+    return opened(EComPort::EscapeFailed).lineChanges();
+}
+
+void TComPort::LookAtModemLines() {
     if (dsrPoll.isActive())
         checkDsr();
 }

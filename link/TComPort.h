@@ -2,6 +2,7 @@
 
 #include "link/ComSettings.h"
 #include "link/EComPort.h"
+#include "link/SerialDevice.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class LineTrace;
-class SerialDevice;
 
 // The serial port object: its settings, opening and closing, reading and writing, the modem lines, and the
 // received-data and DSR-change events. The port name chooses the line: "rfc2217://HOST:PORT" is a network
@@ -52,11 +52,11 @@ public:
     // Raises or drops a line at once, whatever the flow control settings say (code 12).
     void SetDtrLine(bool on);
     void SetRtsLine(bool on);
-    // Returns once the line changes made so far are in effect and the input lines they moved have been
-    // reported (DSRChange included): a network port's server has answered them, where it answers such
-    // changes, and a local port's DSR has been looked at (code 12). A clocked link reads its input line only
-    // after this.
-    void SettleLines();
+    // The line changes sent and the answers to them read so far, where a network port's server answers
+    // them (code 12). A clocked link waits for them before it reads its input line.
+    LineChangeCount LineChangeAnswers();
+    // Looks at DSR now on a line that does not report its changes, rather than at its next poll.
+    void LookAtModemLines();
     // The input lines that are on (code 11).
     ::ModemLines ModemLines();
 
@@ -81,6 +81,8 @@ private:
     void deviceReadyRead();
     void deliverReceived();
     void checkDsr();
+    // For the trace: what a purge of the input or a close is about to drop, empty when nothing.
+    QString droppedInput();
     // Notes in the trace, once, why the line was lost.
     void traceLoss();
     SerialDevice& opened(int code);
