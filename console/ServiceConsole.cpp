@@ -233,6 +233,7 @@ bool ServiceConsole::openPort(const QString& portName) {
     try {
         ComPort1.setPort(portName);
         ComPort1.Open();
+        settling.restart();
         ComPort1.SetDtrLine(false);
         return true;
     } catch (const EComPort&) {
@@ -280,7 +281,7 @@ std::uint8_t ServiceConsole::exchangeByte(std::uint8_t out) {
         waitClock();
         // Over a network port the module's answer on DSR travels as a message: it is in once the line changes
         // are.
-        ComPort1.SettleLines();
+        settling.settle(ComPort1);
         processEvents();
         in = static_cast<std::uint8_t>((in << 1) | (dsrFlag ? 0 : 1));
         ComPort1.SetDtrLine(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/CommandHistory.h"
+#include "console/LineSettling.h"
 #include "link/TComPort.h"
 
 #include <QByteArray>
@@ -108,6 +109,7 @@ private:
     const QString historyFile;
     Prompts& prompts;
     TComPort ComPort1;
+    LineSettling settling;
     CommandHistory lines;
     QString input;
     bool inputOpen = true;

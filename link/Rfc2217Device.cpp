@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <functional>
 
 using namespace telnet;
 
@@ -26,18 +25,6 @@ Endpoint endpointOf(const QString& name) {
             QStringLiteral("\"%1\" is not a network port name of the form rfc2217://HOST:PORT").arg(name));
     const QUrl url(name, QUrl::StrictMode);
     return {url.host(), static_cast<quint16>(url.port())};
-}
-
-// The SET-CONTROL commands among raw com-port commands: the server answers each of them, if it answers any.
-qint64 controlCommandsIn(QByteArrayView raw) {
-    Decoder decoder;
-    QByteArray data;
-    std::vector<Command> commands;
-    decoder.feed(raw, data, commands);
-    return std::count_if(commands.begin(), commands.end(), [](const Command& command) {
-        return command.verb == SB && command.option == COM_PORT_OPTION && !command.payload.isEmpty() &&
-               static_cast<std::uint8_t>(command.payload[0]) == cpo::SET_CONTROL;
-    });
 }
 
 } // namespace
@@ -73,10 +60,11 @@ void Rfc2217Device::open(const ComSettings& settings) {
     const Endpoint endpoint = endpointOf(name);
     session = {};
     received.clear();
+    heldBack.clear();
+    suspended = false;
     lost.reset();
     controlsSent = 0;
     controlsAnswered = 0;
-    controlAnswersAwaited = true;
     applied = settings;
     phase = Phase::Opening;
     connectToServer(endpoint.host, endpoint.port);
@@ -88,9 +76,10 @@ void Rfc2217Device::open(const ComSettings& settings) {
                        QStringLiteral("%1 bits per second is no line speed").arg(settings.bitsPerSecond()));
     // Servers answer some of these and not others (ser2net with a pseudo-terminal behind it never answers
     // DTR, RTS or the modem-state mask): the answers are not awaited.
-    const QByteArray commands = comPortSettings(settings);
+    int controls = 0;
+    const QByteArray commands = comPortSettings(settings, &controls);
     deliver(commands, EComPort::SetStateFailed);
-    controlsSent += controlCommandsIn(commands);
+    controlsSent += controls;
     // Bytes that came while the option was negotiated are announced as soon as the event loop runs.
     announceReceivedLater();
 }
@@ -123,22 +112,31 @@ void Rfc2217Device::connectToServer(const QString& host, quint16 port) {
 }
 
 void Rfc2217Device::negotiate() {
+    using Option = Rfc2217ClientSession::ComPortOption;
+    using Binary = Rfc2217ClientSession::Binary;
     waitUntil(
         [this] {
-            return session.comPortOption() != Rfc2217ClientSession::ComPortOption::Pending ||
+            return session.comPortOption() == Option::Refused || session.binary() == Binary::Refused ||
+                   (session.comPortOption() == Option::Accepted && session.binary() == Binary::Agreed) ||
                    socket.state() != QAbstractSocket::ConnectedState;
         },
         negotiateMilliseconds);
-    const auto option = session.comPortOption();
     if (socket.state() != QAbstractSocket::ConnectedState)
         failOpen(QStringLiteral("the server closed the connection before it took RFC 2217 com-port control"));
-    if (option == Rfc2217ClientSession::ComPortOption::Refused)
+    const auto option = session.comPortOption();
+    if (option == Option::Refused)
         failOpen(
             QStringLiteral("the server does not offer RFC 2217 com-port control (it refused the option)"));
-    if (option == Rfc2217ClientSession::ComPortOption::Pending)
+    if (option == Option::Pending)
         failOpen(
             QStringLiteral("the server does not offer RFC 2217 com-port control (no answer within %1 ms)")
                 .arg(negotiateMilliseconds));
+    // Outside binary mode a server may change CR and NUL bytes on their way.
+    if (session.binary() == Binary::Refused)
+        failOpen(QStringLiteral("the server refused binary mode, which the module's bytes need"));
+    if (session.binary() == Binary::Pending)
+        failOpen(QStringLiteral("the server did not agree to binary mode within %1 ms")
+                     .arg(negotiateMilliseconds));
 }
 
 void Rfc2217Device::failOpen(const QString& reason) {
@@ -163,6 +161,8 @@ void Rfc2217Device::close() {
     if (socket.state() != QAbstractSocket::UnconnectedState && !socket.waitForDisconnected(1000))
         socket.abort();
     received.clear();
+    heldBack.clear();
+    suspended = false;
     lost.reset();
     session = {};
 }
@@ -173,8 +173,17 @@ bool Rfc2217Device::isOpen() const {
 
 qint64 Rfc2217Device::write(const QByteArray& bytes) {
     check(EComPort::WriteFailed);
-    if (!bytes.isEmpty())
+    if (bytes.isEmpty())
+        return 0;
+    if (!suspended) {
         deliver(escape(bytes), EComPort::WriteFailed);
+        return bytes.size();
+    }
+    // The server asked for a pause: the bytes wait here for its RESUME, and the caller's own waits run on.
+    if (heldBack.size() + bytes.size() > maxHeldBack)
+        throw EComPort(EComPort::WriteFailed, -1,
+                       QStringLiteral("the network port has held back more than %1 bytes").arg(maxHeldBack));
+    heldBack += escape(bytes);
     return bytes.size();
 }
 
@@ -192,12 +201,19 @@ qint64 Rfc2217Device::pendingInput() {
     return received.size();
 }
 
+qint64 Rfc2217Device::inputNotTakenIn() {
+    // Still encoded: commands and doubled 255s count as well.
+    return phase == Phase::Closed ? 0 : socket.bytesAvailable();
+}
+
 void Rfc2217Device::purge(bool input, bool output) {
     check(EComPort::PurgeFailed);
     if (input) {
         received.clear();
         drainLater();
     }
+    if (output)
+        heldBack.clear();
     if (input || output)
         deliver(comPortCommand(cpo::PURGE_DATA, input && output ? cpo::PURGE_BOTH
                                                 : input         ? cpo::PURGE_RECEIVE
@@ -219,38 +235,8 @@ void Rfc2217Device::changeLine(std::uint8_t value) {
     ++controlsSent;
 }
 
-void Rfc2217Device::settleLines() {
-    check(EComPort::EscapeFailed);
-    if (!controlAnswersAwaited)
-        return;
-    // Until the server has answered one, answers that have already arrived decide whether it answers at
-    // all; they are read without waiting.
-    if (controlsAnswered == 0) {
-        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(0))
-            take();
-        if (controlsAnswered == 0)
-            return;
-    }
-    const QDeadlineTimer deadline(controlAnswerMilliseconds);
-    while (controlsAnswered < controlsSent) {
-        if (deadline.hasExpired()) {
-            controlAnswersAwaited = false;
-            return;
-        }
-        if (socket.bytesAvailable() == 0 &&
-            !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            if (socket.state() != QAbstractSocket::ConnectedState)
-                throw EComPort(EComPort::EscapeFailed, -1, endedReason());
-            continue;
-        }
-        const Taken taken = take();
-        // The line change is complete with the modem lines it brought; received data is announced by the
-        // event loop as always.
-        if (taken.modemLines)
-            emit modemLinesChanged();
-        if (taken.data)
-            announceReceivedLater();
-    }
+LineChangeCount Rfc2217Device::lineChanges() const {
+    return {controlsSent, controlsAnswered};
 }
 
 ModemLines Rfc2217Device::modemLines() {
@@ -306,11 +292,24 @@ Rfc2217Device::Taken Rfc2217Device::take() {
             socket.flush();
         }
         received += outcome.data;
+        if (!outcome.data.isEmpty())
+            emit arrived(outcome.data);
         controlsAnswered += outcome.controlAcknowledgements;
+        if (outcome.suspended)
+            suspendSending(*outcome.suspended);
         taken.data = taken.data || !outcome.data.isEmpty();
         taken.modemLines = taken.modemLines || outcome.modemLinesChanged;
     }
     return taken;
+}
+
+void Rfc2217Device::suspendSending(bool suspend) {
+    suspended = suspend;
+    if (suspended || heldBack.isEmpty() || socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    socket.write(heldBack);
+    socket.flush();
+    heldBack.clear();
 }
 
 void Rfc2217Device::drainLater() {

@@ -8,15 +8,13 @@
 
 // A network serial port, "rfc2217://HOST:PORT": a telnet connection with the COM-PORT-OPTION. Line settings,
 // DTR and RTS, purging and DSR notifications travel as com-port commands; data passes in binary mode with
-// 255 doubled both ways. Every wait for the server is bounded: a server that does not take the option, or a
-// connection that drops, is an EComPort error, never a hang.
+// 255 doubled both ways, and a server that refuses binary mode in either direction is not used. A server's
+// FLOWCONTROL-SUSPEND holds back written data until its RESUME. Every wait for the server is bounded: a
+// server that does not take the option, or a connection that drops, is an EComPort error, never a hang.
 //
-// A line change goes out at once; settleLines makes the changes so far complete where the server allows it:
-// once the server has been seen to answer a SET-CONTROL, it returns only after the answers to every change
-// sent have been read, and what came before them has been taken in (a modem-state notice then has already
-// updated the lines and announced the change). A clocked link on the modem lines depends on this. A server
-// that never answers (ser2net with a pseudo-terminal behind it) is not waited for; one that stops answering
-// is waited for once, up to controlAnswerMilliseconds, and then no more.
+// A line change goes out at once. The SET-CONTROL commands sent and the server's answers to them are counted,
+// so that a clocked link on the modem lines can wait until its changes have taken effect where the server
+// answers them.
 class Rfc2217Device : public SerialDevice {
     Q_OBJECT
 public:
@@ -24,8 +22,6 @@ public:
     // How long opening waits for the connection, and then for the server to accept the option.
     static constexpr int connectMilliseconds = 5000;
     static constexpr int negotiateMilliseconds = 3000;
-    // How long settleLines waits for the server's answers before answers are no longer awaited.
-    static constexpr int controlAnswerMilliseconds = 1000;
 
     // Whether a port name names a network serial port.
     static bool handles(const QString& name);
@@ -39,10 +35,11 @@ public:
     qint64 write(const QByteArray& bytes) override;
     QByteArray read(qint64 maxBytes) override;
     qint64 pendingInput() override;
+    qint64 inputNotTakenIn() override;
     void purge(bool input, bool output) override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    void settleLines() override;
+    LineChangeCount lineChanges() const override;
     ModemLines modemLines() override;
     bool reportsModemLines() const override { return true; }
     std::optional<EComPort> failure() const override { return lost; }
@@ -52,6 +49,8 @@ private:
     // Decoded data beyond this waits in the socket, and then in the network, until the program reads.
     static constexpr qsizetype maxUnread = 1 << 20;
     static constexpr qint64 socketBufferBytes = 64 * 1024;
+    // What may wait for the server's RESUME; a write beyond it fails.
+    static constexpr qsizetype maxHeldBack = 64 * 1024;
 
     void connectToServer(const QString& host, quint16 port);
     // Waits for the server to take the COM-PORT-OPTION.
@@ -75,6 +74,8 @@ private:
     // take(), then the signals for what it brought.
     void drain();
     void drainLater();
+    // The server's flow control: a suspension holds back written data, the resumption sends it.
+    void suspendSending(bool suspend);
     // readyRead once the event loop runs, if received data is still waiting then.
     void announceReceivedLater();
     void connectionEnded();
@@ -84,12 +85,12 @@ private:
     QTcpSocket socket;
     Rfc2217ClientSession session;
     QByteArray received; // decoded data not yet read
+    QByteArray heldBack; // escaped data written while the server suspended sending
+    bool suspended = false;
     std::optional<EComPort> lost;
     Phase phase = Phase::Closed;
     ComSettings applied;
-    // SET-CONTROL commands sent and answers to them read since the opening; a server that has answered one
-    // is trusted to answer each.
+    // SET-CONTROL commands sent and answers to them read since the opening.
     qint64 controlsSent = 0;
     qint64 controlsAnswered = 0;
-    bool controlAnswersAwaited = true;
 };

@@ -52,6 +52,10 @@ std::uint8_t flowControlValue(const TComFlowControl& flow) {
 
 } // namespace
 
+QByteArray Rfc2217ClientSession::signature() {
+    return QByteArrayLiteral("zkprog " ZKPROG_VERSION);
+}
+
 QByteArray Rfc2217ClientSession::greeting() {
     QByteArray out;
     sayOurs(WILL, COM_PORT_OPTION, out);
@@ -73,6 +77,14 @@ Rfc2217ClientSession::Outcome Rfc2217ClientSession::feed(QByteArrayView chunk) {
     return outcome;
 }
 
+Rfc2217ClientSession::Binary Rfc2217ClientSession::binary() const {
+    if (binarySent == ComPortOption::Refused || binaryReceived == ComPortOption::Refused)
+        return Binary::Refused;
+    if (binarySent == ComPortOption::Accepted && binaryReceived == ComPortOption::Accepted)
+        return Binary::Agreed;
+    return Binary::Pending;
+}
+
 ModemLines Rfc2217ClientSession::modemLines() const {
     return ModemLines::fromInt(modemState);
 }
@@ -83,6 +95,8 @@ void Rfc2217ClientSession::negotiate(std::uint8_t verb, std::uint8_t option, QBy
         sayOurs(wantedOnOurSide(option) ? WILL : WONT, option, replies);
         if (option == COM_PORT_OPTION)
             comPort = ComPortOption::Accepted;
+        if (option == BINARY)
+            binarySent = ComPortOption::Accepted;
         break;
     case DONT:
         // Only an option that was on (or offered) needs the acknowledgement; an option is off to begin with.
@@ -90,15 +104,21 @@ void Rfc2217ClientSession::negotiate(std::uint8_t verb, std::uint8_t option, QBy
             sayOurs(WONT, option, replies);
         if (option == COM_PORT_OPTION)
             comPort = ComPortOption::Refused;
+        if (option == BINARY)
+            binarySent = ComPortOption::Refused;
         break;
     case WILL:
         sayTheirs(wantedOnTheirSide(option) ? DO : DONT, option, replies);
+        if (option == BINARY)
+            binaryReceived = ComPortOption::Accepted;
         break;
     case WONT:
         // A server that answers the client's WILL COM-PORT-OPTION with WONT does not take it either; a WONT
         // that acknowledges our own DONT is no such answer.
         if (option == COM_PORT_OPTION && comPort == ComPortOption::Pending && theirs[option] != DONT)
             comPort = ComPortOption::Refused;
+        if (option == BINARY)
+            binaryReceived = ComPortOption::Refused;
         if (theirs[option] == DO)
             sayTheirs(DONT, option, replies);
         break;
@@ -109,11 +129,27 @@ void Rfc2217ClientSession::negotiate(std::uint8_t verb, std::uint8_t option, QBy
 
 bool Rfc2217ClientSession::subnegotiate(const Command& command, Outcome& outcome) {
     // Of the answers to the client's settings (command + 100) only those to SET-CONTROL are counted, so
-    // that the device can wait for its line changes to be answered; otherwise only the modem state is kept.
+    // that the device can wait for its line changes to be answered; otherwise only the modem state, the
+    // server's flow control and its request for our signature (a SIGNATURE without text) are taken.
     // Commands that are too short or unknown are ignored.
-    if (command.option != COM_PORT_OPTION || command.payload.size() < 2)
+    if (command.option != COM_PORT_OPTION || command.payload.isEmpty())
         return false;
     const auto answer = static_cast<std::uint8_t>(command.payload[0]);
+    if (answer == cpo::SIGNATURE + cpo::serverOffset) {
+        if (command.payload.size() == 1)
+            outcome.replies += comPortCommand(cpo::SIGNATURE, signature());
+        return false;
+    }
+    if (answer == cpo::FLOWCONTROL_SUSPEND + cpo::serverOffset) {
+        outcome.suspended = true;
+        return false;
+    }
+    if (answer == cpo::FLOWCONTROL_RESUME + cpo::serverOffset) {
+        outcome.suspended = false;
+        return false;
+    }
+    if (command.payload.size() < 2)
+        return false;
     if (answer == cpo::SET_CONTROL + cpo::serverOffset) {
         ++outcome.controlAcknowledgements;
         return false;
@@ -141,24 +177,31 @@ void Rfc2217ClientSession::sayTheirs(std::uint8_t verb, std::uint8_t option, QBy
     out += negotiation(verb, option);
 }
 
-QByteArray comPortSettings(const ComSettings& settings) {
+QByteArray comPortSettings(const ComSettings& settings, int* controls) {
     QByteArray out;
+    int controlCount = 0;
+    const auto control = [&](std::uint8_t value) {
+        out += comPortCommand(cpo::SET_CONTROL, value);
+        ++controlCount;
+    };
     out += comPortCommand(cpo::SET_BAUDRATE,
                           baudRateValue(static_cast<std::uint32_t>(settings.bitsPerSecond())));
     out += comPortCommand(cpo::SET_DATASIZE, static_cast<std::uint8_t>(settings.dataBitCount()));
     out += comPortCommand(cpo::SET_PARITY, parityValue(settings.Parity.Bits));
     out += comPortCommand(cpo::SET_STOPSIZE, stopSizeValue(settings.StopBits));
-    out += comPortCommand(cpo::SET_CONTROL, flowControlValue(settings.FlowControl));
+    control(flowControlValue(settings.FlowControl));
     // Handshake modes leave the line to the flow control.
     if (settings.FlowControl.ControlDTR == TDTRFlowControl::dtrDisable)
-        out += comPortCommand(cpo::SET_CONTROL, cpo::DTR_OFF);
+        control(cpo::DTR_OFF);
     else if (settings.FlowControl.ControlDTR == TDTRFlowControl::dtrEnable)
-        out += comPortCommand(cpo::SET_CONTROL, cpo::DTR_ON);
+        control(cpo::DTR_ON);
     if (settings.FlowControl.ControlRTS == TRTSFlowControl::rtsDisable)
-        out += comPortCommand(cpo::SET_CONTROL, cpo::RTS_OFF);
+        control(cpo::RTS_OFF);
     else if (settings.FlowControl.ControlRTS == TRTSFlowControl::rtsEnable)
-        out += comPortCommand(cpo::SET_CONTROL, cpo::RTS_ON);
+        control(cpo::RTS_ON);
     if (settings.Events.testFlag(TComEvent::evDSR))
         out += comPortCommand(cpo::SET_MODEMSTATE_MASK, cpo::MODEM_DSR);
+    if (controls)
+        *controls = controlCount;
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The client's side of the telnet conversation with a network serial port, without any socket: it decodes
 // what the server sends, decides what to answer to its option negotiations, and keeps the state the server
@@ -16,6 +17,12 @@
 class Rfc2217ClientSession {
 public:
     enum class ComPortOption { Pending, Accepted, Refused };
+    // Binary mode in both directions: agreed when the server has taken it for both sides, refused when it
+    // has turned either down.
+    enum class Binary { Pending, Agreed, Refused };
+
+    // What this client says it is when the server asks.
+    static QByteArray signature();
 
     // What one chunk from the server brought.
     struct Outcome {
@@ -23,6 +30,8 @@ public:
         QByteArray replies; // negotiation answers to send back at once
         bool modemLinesChanged = false;
         int controlAcknowledgements = 0; // SET-CONTROL answers (105) among the commands
+        // The server's flow control of what the client sends: true stop (SUSPEND), false go on (RESUME).
+        std::optional<bool> suspended;
     };
 
     // The client's opening: WILL COM-PORT-OPTION, WILL BINARY, DO BINARY. Sent before anything from the
@@ -31,6 +40,7 @@ public:
     Outcome feed(QByteArrayView chunk);
 
     ComPortOption comPortOption() const { return comPort; }
+    Binary binary() const;
     ModemLines modemLines() const;
 
 private:
@@ -46,9 +56,13 @@ private:
     std::array<std::uint8_t, 256> ours{};
     std::array<std::uint8_t, 256> theirs{};
     ComPortOption comPort = ComPortOption::Pending;
+    // The server's word on binary mode for what the client sends (its DO) and for what it sends (its WILL).
+    ComPortOption binarySent = ComPortOption::Pending;
+    ComPortOption binaryReceived = ComPortOption::Pending;
     std::uint8_t modemState = 0;
 };
 
 // The com-port commands that put the settings on the line: speed, framing, flow control, DTR and RTS as
-// their control modes say, and notice of DSR changes when the events include evDSR.
-QByteArray comPortSettings(const ComSettings& settings);
+// their control modes say, and notice of DSR changes when the events include evDSR. controls, if given, is
+// set to the number of SET-CONTROL commands among them.
+QByteArray comPortSettings(const ComSettings& settings, int* controls = nullptr);

@@ -1,5 +1,7 @@
 #include "link/Rfc2217Device.h"
+#include "console/LineSettling.h"
 #include "link/Rfc2217Session.h"
+#include "link/TComPort.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -93,10 +95,13 @@ std::optional<EComPort> errorOf(const std::function<void()>& call) {
     return std::nullopt;
 }
 
-// How a server that answers SET-CONTROL does it: the bytes for the command's value, some milliseconds later.
+// How a server that answers SET-CONTROL does it: the bytes for the command's value, some milliseconds later;
+// the answer to the command of index late (counted from 0) later still.
 struct ControlAnswers {
     std::function<QByteArray(std::uint8_t value)> answer;
     int delayMilliseconds = 0;
+    int late = -1;
+    int lateMilliseconds = 0;
 };
 
 // A network serial port server in a thread of its own, so that it goes on listening and recording while the
@@ -173,7 +178,9 @@ private:
                 static_cast<std::uint8_t>(command.payload[0]) != cpo::SET_CONTROL)
                 continue;
             const QByteArray answer = controlAnswers.answer(static_cast<std::uint8_t>(command.payload[1]));
-            QTimer::singleShot(controlAnswers.delayMilliseconds, home, [this, answer] {
+            const int delay = controlsSeen++ == controlAnswers.late ? controlAnswers.lateMilliseconds
+                                                                    : controlAnswers.delayMilliseconds;
+            QTimer::singleShot(delay, home, [this, answer] {
                 peer->write(answer);
                 peer->flush();
             });
@@ -191,6 +198,7 @@ private:
     QByteArray received;
     bool answered = false;
     Decoder decoder;
+    int controlsSeen = 0;
 };
 
 FakeServer::Script likeSer2net() {
@@ -565,31 +573,73 @@ TEST(Rfc2217Device, RaisedLineIsOnTheWireBeforeTheCallersPauseEnds) {
     }
 }
 
-TEST(Rfc2217Device, SettledLinesComeWithTheModemLinesTheServerSentBeforeItsAnswers) {
-    // A server that answers each SET-CONTROL late, and puts DSR on with DTR, its notice ahead of the answer.
-    const auto answer = [](std::uint8_t value) {
-        QByteArray out;
-        if (value == cpo::DTR_ON || value == cpo::DTR_OFF)
-            out += notifyModemState((value == cpo::DTR_ON ? cpo::MODEM_DSR : 0) | 0x02);
-        return out + comPortCommand(cpo::SET_CONTROL + cpo::serverOffset, value);
-    };
-    FakeServer server(likeSer2net(), {answer, 100});
-    Rfc2217Device device(server.portName());
-    QSignalSpy changed(&device, &SerialDevice::modemLinesChanged);
-    device.open(ComSettings{});
-    // Meanwhile the answers to the opening's settings arrive and show that this server answers.
-    waitFor([] { return false; }, 400);
+// A server that puts DSR on with DTR, its notice ahead of its answer to each SET-CONTROL.
+QByteArray dsrFollowsDtr(std::uint8_t value) {
+    QByteArray out;
+    if (value == cpo::DTR_ON || value == cpo::DTR_OFF)
+        out += notifyModemState((value == cpo::DTR_ON ? cpo::MODEM_DSR : 0) | 0x02);
+    return out + comPortCommand(cpo::SET_CONTROL + cpo::serverOffset, value);
+}
 
-    // No event loop runs between the change and the look at the lines.
-    device.setDtr(true);
-    device.settleLines();
-    EXPECT_EQ(device.modemLines(), ModemLine::DSR);
-    EXPECT_EQ(changed.count(), 1);
-    device.setRts(true);
-    device.setDtr(false);
-    device.settleLines();
-    EXPECT_EQ(device.modemLines(), ModemLines());
-    EXPECT_EQ(changed.count(), 2);
+// The service console's port: every event, DSR followed.
+struct ClockedPort {
+    explicit ClockedPort(const QString& name) {
+        port.setPort(name);
+        QObject::connect(&port, &TComPort::DSRChange, [this](bool on) {
+            dsr = on;
+            ++changes;
+        });
+        port.Open();
+    }
+    // The answers to the opening's own line settings are in: the server is known to answer.
+    bool answersIn() {
+        return waitFor([this] {
+            const LineChangeCount count = port.LineChangeAnswers();
+            return count.answered > 0 && count.answered == count.sent;
+        });
+    }
+    TComPort port;
+    LineSettling settling;
+    bool dsr = false;
+    int changes = 0;
+};
+
+TEST(LineSettling, SettledLinesComeWithTheModemLinesTheServerSentBeforeItsAnswers) {
+    FakeServer server(likeSer2net(), {dsrFollowsDtr, 100});
+    ClockedPort clocked(server.portName());
+    ASSERT_TRUE(clocked.answersIn());
+
+    // No event loop runs between the settling and the look at the lines.
+    clocked.port.SetDtrLine(true);
+    clocked.settling.settle(clocked.port);
+    EXPECT_TRUE(clocked.dsr);
+    EXPECT_EQ(clocked.changes, 1);
+    clocked.port.SetRtsLine(true);
+    clocked.port.SetDtrLine(false);
+    clocked.settling.settle(clocked.port);
+    EXPECT_FALSE(clocked.dsr);
+    EXPECT_EQ(clocked.changes, 2);
+}
+
+// One answer later than the wait lets the counts catch up when it comes; the answers after it are waited for
+// as before.
+TEST(LineSettling, OneLateAnswerDoesNotEndTheWaiting) {
+    // The opening sends three SET-CONTROLs; the fourth, DTR on, is answered 1.5 s late.
+    FakeServer server(likeSer2net(), {dsrFollowsDtr, 100, 3, 1500});
+    ClockedPort clocked(server.portName());
+    ASSERT_TRUE(clocked.answersIn());
+
+    clocked.port.SetDtrLine(true);
+    clocked.settling.settle(clocked.port);
+    ASSERT_TRUE(clocked.answersIn());
+    ASSERT_TRUE(clocked.dsr);
+
+    clocked.port.SetDtrLine(false);
+    clocked.settling.settle(clocked.port);
+    EXPECT_FALSE(clocked.dsr);
+    clocked.port.SetDtrLine(true);
+    clocked.settling.settle(clocked.port);
+    EXPECT_TRUE(clocked.dsr);
 }
 
 TEST(Rfc2217Device, PurgeDropsReceivedBytesAndTellsTheServer) {
