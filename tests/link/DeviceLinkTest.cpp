@@ -11,6 +11,7 @@
 #include "link/TComPort.h"
 #include "tests/support/PseudoTerminal.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -175,8 +176,10 @@ TEST(DeviceCommands, APortHeldElsewhereOrForbiddenGetsAHint) {
     EXPECT_EQ(result.outcome, CommandOutcome::PortFailed);
     ASSERT_EQ(c.prompts.asked.size(), 1);
     EXPECT_TRUE(c.prompts.asked[0].startsWith(QStringLiteral("Błąd otwarcia portu ") + line.path));
+    // The holder is this very test program.
     EXPECT_TRUE(c.prompts.asked[0].endsWith(
-        QStringLiteral("jest zajęty przez inny program; zamknij go i spróbuj ponownie.")))
+        QStringLiteral("jest zajęty przez inny program (link_tests, PID %1); zamknij go i spróbuj ponownie.")
+            .arg(QCoreApplication::applicationPid())))
         << c.prompts.asked[0].toStdString();
 
     // The group named is the one that owns the device.
