@@ -435,6 +435,16 @@ TEST(Rfc2217Device, ServerWithoutTheOptionFailsToOpen) {
          {negotiation(WILL, ECHO) + negotiation(WILL, SGA), {}},
          "does not offer RFC 2217"},
         {"hangs up", {{}, {}, true}, {}},
+        // Outside binary mode a server may change CR and NUL: such a server is not used either way round.
+        {"refuses binary mode for the client's bytes",
+         {{}, negotiation(DO, COM_PORT_OPTION) + negotiation(WILL, BINARY) + negotiation(DONT, BINARY)},
+         "refused binary mode"},
+        {"refuses binary mode for its own bytes",
+         {{}, negotiation(DO, COM_PORT_OPTION) + negotiation(DO, BINARY) + negotiation(WONT, BINARY)},
+         "refused binary mode"},
+        {"never agrees to binary mode",
+         {{}, negotiation(DO, COM_PORT_OPTION)},
+         "did not agree to binary mode"},
     };
     for (const Case& c : cases) {
         FakeServer server(c.script);
@@ -640,6 +650,30 @@ TEST(LineSettling, OneLateAnswerDoesNotEndTheWaiting) {
     clocked.port.SetDtrLine(true);
     clocked.settling.settle(clocked.port);
     EXPECT_TRUE(clocked.dsr);
+}
+
+// The server asks who the client is, then pauses what the client sends and lets it go on; literal RFC 2217
+// bytes.
+TEST(Rfc2217Device, AnswersTheServersSignatureRequestAndHoldsDataWhileSuspended) {
+    FakeServer server(likeSer2net());
+    Rfc2217Device device(server.portName());
+    device.open(moduleLink());
+
+    server.send(bytes({0xFF, 0xFA, 0x2C, 0x64, 0xFF, 0xF0}));
+    const QByteArray signature = bytes({0xFF, 0xFA, 0x2C, 0x00}) + "zkprog ";
+    EXPECT_TRUE(waitFor([&] { return server.has(signature); }));
+
+    // SUSPEND (108), then a data byte that shows it has been taken in.
+    server.send(bytes({0xFF, 0xFA, 0x2C, 0x6C, 0xFF, 0xF0}) + "x");
+    ASSERT_TRUE(waitFor([&] { return device.pendingInput() == 1; }));
+    EXPECT_EQ(device.write("ab"), 2);
+    device.setRts(true);
+    const QByteArray rtsOn = bytes({0xFF, 0xFA, 0x2C, 0x05, 0x0B, 0xFF, 0xF0});
+    ASSERT_TRUE(waitFor([&] { return server.raw().endsWith(rtsOn); }));
+    // RESUME (109): the held bytes follow the line change that went out meanwhile.
+    server.send(bytes({0xFF, 0xFA, 0x2C, 0x6D, 0xFF, 0xF0}));
+    EXPECT_TRUE(waitFor([&] { return server.raw().endsWith(rtsOn + "ab"); }))
+        << server.raw().toHex(' ').toStdString();
 }
 
 TEST(Rfc2217Device, PurgeDropsReceivedBytesAndTellsTheServer) {
