@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("Błąd otwarcia portu komunikacyjnego PORT")}},
         Row{"DeletePasswordOk",
             {},
-            [](Installer& i) { i.h.click(QStringLiteral("ToolButton11")); },
+            [](Installer& i) {
+                // Nothing is streamed: while it runs, the bar is a busy indicator without a count.
+                auto* bar = i.h.find<QProgressBar>(QStringLiteral("ProgressBar1"));
+                bool busyWithoutCount = false;
+                QTimer::singleShot(3000, bar, [&] {
+                    busyWithoutCount = bar->isVisible() && bar->maximum() == 0 && !bar->isTextVisible();
+                });
+                i.h.click(QStringLiteral("ToolButton11"));
+                EXPECT_TRUE(busyWithoutCount);
+            },
             {QStringLiteral("PORT"), QStringLiteral("[ Kasowanie konfiguracji i hasła z urządzenia ]"), wait,
              QStringLiteral("Hasło zostało skasowane !")},
             {}},
