@@ -1,5 +1,7 @@
 #include "config/EditorModel.h"
 
+#include "config/ConfigBase.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -123,6 +125,44 @@ EditorModel::EditorModel(QObject* parent) : QObject(parent) {
     setChecked(QStringLiteral("fKRN40Q"), false);
     setChecked(QStringLiteral("fKRN40Q_SMS_OFF"), true);
     setChecked(QStringLiteral("fKRN40Q_SMS_OFF"), false);
+    setBase(encodeAll(*this, ConfigImage{}));
+}
+
+int EditorModel::number(const QString& name) const {
+    const Control& c = control(name);
+    return c.kept.value_or(c.kind == ControlKind::UpDown ? c.position : c.index);
+}
+
+void EditorModel::setBase(const ConfigImage& image) {
+    base = image;
+    snapshot = controls;
+}
+
+namespace {
+
+// Whether two states of a control hold the same value, as far as the image is concerned.
+bool sameValue(const Control& a, const Control& b) {
+    switch (a.kind) {
+    case ControlKind::Edit:
+    case ControlKind::Cell:
+        return a.text == b.text;
+    case ControlKind::List:
+        return a.index == b.index && a.kept == b.kept;
+    case ControlKind::Check:
+    case ControlKind::Radio:
+        return a.checked == b.checked;
+    case ControlKind::UpDown:
+        return a.position == b.position && a.kept == b.kept;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool EditorModel::unchangedSinceBase(const QString& name) const {
+    const auto was = snapshot.constFind(name);
+    return was != snapshot.constEnd() && sameValue(*was, control(name));
 }
 
 const Control& EditorModel::control(const QString& name) const {
@@ -279,9 +319,11 @@ void EditorModel::setText(const QString& name, const QString& text) {
 void EditorModel::setIndex(const QString& name, int index) {
     Control& c = mutableControl(name);
     const int valid = index >= 0 && index < c.items.size() ? index : -1;
-    if (c.index == valid)
+    const std::optional<int> kept = index >= 0 && valid < 0 ? std::optional(index) : std::nullopt;
+    if (c.index == valid && c.kept == kept)
         return;
     c.index = valid;
+    c.kept = kept;
     touch(name);
 }
 
@@ -306,9 +348,11 @@ void EditorModel::setChecked(const QString& name, bool checked) {
 void EditorModel::setPosition(const QString& name, int position) {
     Control& c = mutableControl(name);
     const int clamped = std::clamp(position, c.minimum, c.maximum);
-    if (c.position == clamped)
+    const std::optional<int> kept = clamped != position ? std::optional(position) : std::nullopt;
+    if (c.position == clamped && c.kept == kept)
         return;
     c.position = clamped;
+    c.kept = kept;
     touch(name);
     setLabel(QStringLiteral("EditPodsystem"), QString::number(clamped));
 }

@@ -2,6 +2,7 @@
 
 #include "common/StringTable.h"
 #include "config/ActionLists.h"
+#include "config/ConfigImage.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,6 +21,9 @@ struct Control {
     QString text;      // edit text, label or check box caption, cell caption; null: the designed caption
     QStringList items; // list entries; memo lines
     int index = -1;    // list selection, -1 for none
+    // A list or up-down given a number that none of its entries shows (read from a module or a file): it
+    // shows no selection (or its nearest position) and keeps the number, so that it goes back out as it came.
+    std::optional<int> kept;
     bool checked = false;
     int position = 0; // up-down position
     int minimum = 0;
@@ -65,6 +69,20 @@ public:
     bool checked(const QString& name) const { return control(name).checked; }
     int position(const QString& name) const { return control(name).position; }
     QStringList lines(const QString& name) const { return control(name).items; }
+    // A list's or up-down's number as the image and files hold it: the kept number, else its selection.
+    int number(const QString& name) const;
+
+    // The configuration the editor's values came from: the image last read from a module (as received), or
+    // the image of the values a file or a fresh editor gave. form2tab starts from it and writes only the
+    // fields whose values differ from those the editor held when it was taken, so whatever the user did not
+    // change goes back exactly as it came.
+    const ConfigImage& baseImage() const { return base; }
+    // The base becomes image; the editor's values now are what "unchanged" means from here on.
+    void setBase(const ConfigImage& image);
+    // True while the control holds the value it held when the base was taken.
+    bool unchangedSinceBase(const QString& name) const;
+    // From now on the control counts as changed, whatever it holds (a value its field could not encode).
+    void forgetBaseValue(const QString& name) { snapshot.remove(name); }
 
     // An edit's text; runs its change rule when the text changes.
     void setText(const QString& name, const QString& text);
@@ -131,6 +149,8 @@ private:
     void btnReturnPhonesClick();
 
     QHash<QString, Control> controls;
+    ConfigImage base;
+    QHash<QString, Control> snapshot;
     bool showReturnPhones = true;
     QTimer timer2;
 };

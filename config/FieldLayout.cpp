@@ -21,6 +21,7 @@ const std::array layout{
     Field{"PASSWORD",            1,   4, Codec::Text,          "fPASSWORD"},
     Field{"PIN",                 5,   2, Codec::Digits,        "fPIN"},
     Field{"OBJECT",              7,   4, Codec::Text,          "fOBJECT"},
+    Field{"RESERVED_11",         11,  2, Codec::Reserved,      ""},
     Field{"ECONO_MODE",          13,  1, Codec::FlagBit,       "fECONO_MODE",         1, 0, 0},
     Field{"TEST_ON_CLIP",        13,  1, Codec::FlagBit,       "fTEST_ON_CLIP",       1, 0, 1},
     Field{"USE_GPRS",            13,  1, Codec::FlagBit,       "fUSE_GPRS",           1, 0, 2},
@@ -31,7 +32,7 @@ const std::array layout{
     Field{"ENABLE_CONTROL_SMS",  14,  1, Codec::FlagBit,       "fENABLE_CONTROL_SMS", 1, 0, 1},
     Field{"RETURN_PHONES",       14,  1, Codec::FlagBit,       "cbReturnPhones",      1, 0, 2},
     Field{"KRN40Q_SMS_OFF",      14,  1, Codec::FlagBit,       "fKRN40Q_SMS_OFF",     1, 0, 3},
-    Field{"RESERVED_15",         15,  1, Codec::Constant,      ""},
+    Field{"RESERVED_15",         15,  1, Codec::Reserved,      ""},
     Field{"TEST_PERIOD",         16,  1, Codec::ListPlusOne,   "fTEST_PERIOD"},
     Field{"CLIP_LENGTH",         17,  1, Codec::ListPlusOne,   "fCLIP_TIME"},
     Field{"RETRY_COUNTER",       18,  1, Codec::ListPlusOne,   "fRETRY_CNT"},
@@ -47,9 +48,10 @@ const std::array layout{
     Field{"APN",                 47,  10, Codec::Text,         "fAPN",                1, 0, 0, 388, 8},
     Field{"APN_USER",            57,  10, Codec::Text,         "fAPN_USER",           1, 0, 0, 396, 2},
     Field{"APN_PASS",            67,  10, Codec::Text,         "fAPN_PASS",           1, 0, 0, 398, 2},
+    Field{"RESERVED_77",         77,  1, Codec::Reserved,      ""},
     Field{"OUTPUT_TYPE",         78,  1, Codec::OutputMode,    "fOUTPUT_TYPE",        2, 1},
-    Field{"CONSTANT_80",         80,  1, Codec::Constant,      ""},
-    Field{"CONSTANT_81",         81,  1, Codec::Constant,      ""},
+    Field{"CONSTANT_80",         80,  1, Codec::Reserved,      ""},
+    Field{"CONSTANT_81",         81,  1, Codec::Reserved,      ""},
     Field{"INPUT_NC",            82,  2, Codec::InputMask,     "fINPUT_NC"},
     Field{"INPUT_RESET",         84,  1, Codec::ResetBit,      "fINPUT_RESET",        inputCount, 1},
     Field{"ALARM_ACTION",        94,  1, Codec::Action,        "alarmCell",           inputCount, 1},
@@ -66,6 +68,7 @@ const std::array layout{
     Field{"PHONE_RETURN",        268, 6, Codec::Digits,        "fPHONE_RETURN",       inputCount, 6},
     Field{"RETURN_PRIV_TEXT",    388, 12, Codec::Text,         "fRETURN_PRIV_TEXT",   inputCount, 12},
     Field{"SUBSYSTEM",           508, 1, Codec::Number,        "UpDownPodsystem"},
+    Field{"RESERVED_509",        509, 1, Codec::Reserved,      ""},
 };
 // clang-format on
 

@@ -6,7 +6,8 @@
 
 // How a field's bytes encode the editor's value.
 enum class Codec {
-    Constant,      // a fixed byte written by every conversion
+    Constant,      // a fixed byte written by every conversion (the configuration marker)
+    Reserved,      // bytes no control holds: kept as the configuration in the editor has them
     Text,          // one Windows-1250 byte per character, 0-padded
     ShiftedText,   // Text, with letters above '9' moved up by 9 while KRN40Q is on
     Digits,        // packed decimal, two characters per byte

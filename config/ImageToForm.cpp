@@ -1,3 +1,4 @@
+#include "config/ConfigBase.h"
 #include "config/ConfigImage.h"
 #include "config/Conversions.h"
 #include "config/EditorModel.h"
@@ -48,15 +49,15 @@ public:
         privateActions();
         for (int k = 1; k <= FieldLayout::privatePhoneCount; ++k)
             digits("PRIV_PHONE", k);
-        if (!editor.checked(QStringLiteral("cbReturnPhones"))) {
-            for (int i = 1; i <= N; ++i)
-                text("ALARM_PRIV_TEXT", i);
-            for (int i = 1; i <= N; ++i)
-                text("RETURN_PRIV_TEXT", i);
-        } else {
+        // The private texts always come from the image, so that the editor holds the configuration's own
+        // (also where return phones take part of their bytes) and never an earlier one's.
+        for (int i = 1; i <= N; ++i)
+            text("ALARM_PRIV_TEXT", i);
+        for (int i = 1; i <= N; ++i)
+            text("RETURN_PRIV_TEXT", i);
+        if (editor.checked(QStringLiteral("cbReturnPhones")))
             for (int i = 1; i <= N; ++i)
                 digits("PHONE_RETURN", i);
-        }
         text("ALARM_PREFIX");
         text("RETURN_PREFIX");
         flag("USE_GPRS");
@@ -203,4 +204,10 @@ private:
 
 void tab2form(ConfigImage& image, EditorModel& editor) {
     ImageToForm(image, editor).run();
+}
+
+void loadReceived(ConfigImage& image, EditorModel& editor) {
+    const ConfigImage received = image;
+    tab2form(image, editor);
+    editor.setBase(received);
 }

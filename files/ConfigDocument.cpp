@@ -3,6 +3,7 @@
 #include "common/EventLog.h"
 #include "common/Prompts.h"
 #include "files/ConfigFile.h"
+#include "files/KeptFieldNotices.h"
 
 #include <QFileInfo>
 
@@ -74,6 +75,8 @@ bool ConfigDocument::OpenConfigFile(Prompts& prompts) {
     QString error;
     if (!readConfigFile(dir + name, editor, log, lang, &error))
         return fail(prompts, Pair::OpenFailed, error);
+    for (const QString& notice : keptFieldNotices(editor, KeptSource::File, lang))
+        log.Log(notice);
     return true;
 }
 

@@ -11,7 +11,6 @@
 class EditorModel;
 class EventLog;
 class IniFile;
-class IniFile;
 
 // The application name written into every file and shown in the caption.
 inline const QString applicationTitle = QStringLiteral("ZK PROG 1.9");
@@ -34,8 +33,12 @@ struct WriteReport {
 bool writeConfigFile(const QString& path, const EditorModel& editor, const QString& originalFileName,
                      QString* error, WriteReport* report = nullptr);
 
+// The CONFIG and OTHER sections alone, into a file already loaded (or an empty one).
+void writeConfig(IniFile& file, const EditorModel& editor, WriteReport* report = nullptr);
+
 // Reads a .zkl file into the editor in the reader's order, with the defaults for missing keys, then applies
-// the fixed rules of the system inputs and logs the file's header. A file that is missing or cannot be read
+// the fixed rules of the system inputs and logs the file's header. The file's values become the editor's base
+// (see EditorModel::baseImage). A file that is missing or cannot be read
 // is an error and leaves the editor untouched.
 bool readConfigFile(const QString& path, EditorModel& editor, EventLog& log, Language language,
                     QString* error);

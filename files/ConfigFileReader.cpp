@@ -1,6 +1,7 @@
 #include "files/ConfigFile.h"
 
 #include "common/EventLog.h"
+#include "config/ConfigBase.h"
 #include "config/EditorModel.h"
 #include "files/IniFile.h"
 #include "files/ZklKeys.h"
@@ -138,4 +139,5 @@ void readConfig(const IniFile& file, EditorModel& editor, EventLog& log, Languag
     for (int j = 0; j < lines; ++j)
         description << read.text(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j), QString());
     editor.setLines(QStringLiteral("Opis"), description);
+    rebaseOnValues(editor);
 }

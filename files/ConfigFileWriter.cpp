@@ -24,11 +24,10 @@ QString valueOf(const ZklKeys::Slot& slot, const EditorModel& editor) {
     case ZklKeys::Kind::Cell:
         return editor.text(slot.control);
     case ZklKeys::Kind::Index:
-        return QString::number(editor.index(slot.control));
+    case ZklKeys::Kind::Number:
+        return QString::number(editor.number(slot.control));
     case ZklKeys::Kind::Flag:
         return editor.checked(slot.control) ? QStringLiteral("1") : QStringLiteral("0");
-    case ZklKeys::Kind::Number:
-        return QString::number(editor.position(slot.control));
     }
     return {};
 }
@@ -66,6 +65,24 @@ QStringList WriteReport::notices() const {
     return lines;
 }
 
+void writeConfig(IniFile& file, const EditorModel& editor, WriteReport* report) {
+    for (const ZklKeys::Entry& entry : ZklKeys::entries())
+        for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
+            const QString value = valueOf(slot, editor);
+            const QString written = withoutLineBreaks(value);
+            if (written != value && report)
+                report->lineBreakKeys << slot.key;
+            file.writeString(ZklKeys::config, slot.key, written);
+        }
+
+    const QStringList description = editor.lines(QStringLiteral("Opis"));
+    file.writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_LINES"),
+                     QString::number(description.size()));
+    for (int j = 0; j < description.size(); ++j)
+        file.writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j),
+                         withoutLineBreaks(description[j]));
+}
+
 bool writeConfigFile(const QString& path, const EditorModel& editor, const QString& originalFileName,
                      QString* error, WriteReport* report) {
     auto file = IniFile::load(path, error);
@@ -82,22 +99,7 @@ bool writeConfigFile(const QString& path, const EditorModel& editor, const QStri
     file->writeString(ZklKeys::header, QStringLiteral("APP"), applicationTitle);
     file->writeString(ZklKeys::header, QStringLiteral("ORIGINAL_FILE_NAME"), originalFileName);
 
-    for (const ZklKeys::Entry& entry : ZklKeys::entries())
-        for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
-            const QString value = valueOf(slot, editor);
-            const QString written = withoutLineBreaks(value);
-            if (written != value && report)
-                report->lineBreakKeys << slot.key;
-            file->writeString(ZklKeys::config, slot.key, written);
-        }
-
-    const QStringList description = editor.lines(QStringLiteral("Opis"));
-    file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_LINES"),
-                      QString::number(description.size()));
-    for (int j = 0; j < description.size(); ++j)
-        file->writeString(ZklKeys::other, QStringLiteral("DESCRIPTION_%1").arg(j),
-                          withoutLineBreaks(description[j]));
-
+    writeConfig(*file, editor, report);
     if (report)
         checkReadBack(*file, editor, *report);
     return file->save(path, error);

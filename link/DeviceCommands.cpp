@@ -1,9 +1,11 @@
 #include "link/DeviceCommands.h"
 
 #include "common/Prompts.h"
+#include "config/ConfigBase.h"
 #include "config/ConfigImage.h"
 #include "config/Conversions.h"
 #include "config/EditorModel.h"
+#include "files/KeptFieldNotices.h"
 #include "link/DeviceProtocol.h"
 #include "link/LinkUser.h"
 #include "link/PortHints.h"
@@ -71,9 +73,14 @@ CommandOutcome DeviceCommands::exchange(bool write) {
     const auto result = protocol.SendReceiveConfig(write, image, editor.text(QStringLiteral("fPASSWORD")),
                                                    editor.checked(QStringLiteral("cbReturnPhones")));
     port.Close();
-    // Whatever the outcome: unchanged after a failed check, partly read after a missing byte.
-    if (!write)
-        tab2form(image, editor);
+    // Whatever the outcome: unchanged after a failed check, partly read after a missing byte. What the
+    // editor cannot show of a whole configuration is said at once; it stays in the editor's base.
+    if (!write) {
+        loadReceived(image, editor);
+        if (result == DeviceProtocol::Result::Completed)
+            for (const QString& line : keptFieldNotices(editor, KeptSource::Module, lang))
+                user.log(line);
+    }
     return outcomeOf(result);
 }
 

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 ListBinder::ListBinder(EditorModel& model, QComboBox* list) : WidgetBinder(model, list), list(list) {
     listen(QObject::connect(list, &QComboBox::currentIndexChanged, list,
                             [this](int index) { write([&] { this->model.setIndex(name, index); }); }));
@@ -66,6 +68,10 @@ void MemoBinder::show(const Control& control) {
 
 UpDownBinder::UpDownBinder(EditorModel& model, UpDownButtons* buttons) : WidgetBinder(model, buttons) {
     listen(QObject::connect(buttons, &UpDownButtons::stepped, buttons, [this](int delta) {
-        write([&] { this->model.setPosition(name, this->model.position(name) + delta); });
+        // A step goes from what the control shows and stays within its range, so it also ends a kept number.
+        write([&] {
+            const Control& c = this->model.control(name);
+            this->model.setPosition(name, std::clamp(c.position + delta, c.minimum, c.maximum));
+        });
     }));
 }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "config/ConfigBase.h"
 #include "config/Conversions.h"
 #include "config/EditorModel.h"
 
@@ -86,25 +87,27 @@ TEST(FormToImage, Krn40qShiftsLettersOfTheSmsCodes) {
     EXPECT_EQ(reread.text(row("fALARM_TEXT", 1)), QStringLiteral("1O"));
 }
 
+// The private texts are written first and the return phones over their first part; the texts after it stay
+// the editor's own, and reading the image back gives the editor both.
 TEST(FormToImage, ReturnPhonesOverlayThePrivateTexts) {
     EditorModel editor;
     editor.setText(row("fALARM_PRIV_TEXT", 6), QStringLiteral("KEEP"));
-    ConfigImage image = imageOf(editor);
-    image[328] = 0x11;
-    image[500] = 0x22;
+    editor.setText(row("fRETURN_PRIV_TEXT", 10), QStringLiteral("LAST"));
     editor.setChecked(QStringLiteral("cbReturnPhones"), true);
     editor.setText(row("fPHONE_RETURN", 3), QStringLiteral("600"));
-    form2tab(editor, image);
+    const ConfigImage image = imageOf(editor);
     EXPECT_EQ(bytes(image, 280, 6).toHex(), QByteArray("600fffffffff"));
-    EXPECT_EQ(image[328], 0x11);
-    EXPECT_EQ(image[500], 0x22);
+    EXPECT_EQ(bytes(image, 328, 5), QByteArray("KEEP\0", 5));
+    EXPECT_EQ(bytes(image, 496, 5), QByteArray("LAST\0", 5));
     EXPECT_EQ(image[14] & 4, 4);
 
     EditorModel reread;
-    reread.setText(row("fALARM_PRIV_TEXT", 6), QStringLiteral("untouched"));
-    tab2form(image, reread);
+    reread.setText(row("fALARM_PRIV_TEXT", 6), QStringLiteral("an earlier text"));
+    ConfigImage copy = image;
+    tab2form(copy, reread);
     EXPECT_EQ(reread.text(row("fPHONE_RETURN", 3)), QStringLiteral("600"));
-    EXPECT_EQ(reread.text(row("fALARM_PRIV_TEXT", 6)), QStringLiteral("untouched"));
+    EXPECT_EQ(reread.text(row("fALARM_PRIV_TEXT", 6)), QStringLiteral("KEEP"));
+    EXPECT_EQ(reread.text(row("fRETURN_PRIV_TEXT", 10)), QStringLiteral("LAST"));
 }
 
 TEST(FormToImage, InputTimesInBothDirections) {
@@ -136,9 +139,13 @@ TEST(FormToImage, ActionsPackIntoOneBytePerInput) {
     EXPECT_EQ(image[94 + 2], 0b00100001);
     EXPECT_EQ(image[104 + 4], 0b01000000);
 
-    image[104] = 0xAB; // the return byte of input 1 is never written
-    form2tab(editor, image);
-    EXPECT_EQ(image[104], 0xAB);
+    ConfigImage module = image; // the return byte of input 1 is never written: it stays as the module has it
+    module[104] = 0xAB;
+    EditorModel fromModule;
+    loadReceived(module, fromModule);
+    fromModule.cycleCell(returnCell(1, 1));
+    fromModule.cycleCell(alarmCell(1, 1));
+    EXPECT_EQ(imageOf(fromModule)[104], 0xAB);
 
     image[94] = 0xFF; // a private code 3 comes only from a module; it survives a round trip
     EditorModel reread;
@@ -159,6 +166,7 @@ TEST(FormToImage, BadDigitKeepsEarlierFieldsAndNamesTheField) {
     editor.setText(row("fPHONE", 2), QStringLiteral("601"));
     editor.setText(row("fPHONE", 3), QStringLiteral("60-1"));
     editor.setText(row("fPHONE", 4), QStringLiteral("602"));
+    editor.setText(QStringLiteral("fSERVER"), QStringLiteral("8.8.8.8"));
     ConfigImage image;
     try {
         form2tab(editor, image);
@@ -169,9 +177,9 @@ TEST(FormToImage, BadDigitKeepsEarlierFieldsAndNamesTheField) {
     }
     EXPECT_EQ(bytes(image, 5, 2).toHex(), QByteArray("1234"));           // before: converted
     EXPECT_EQ(bytes(image, 126, 6).toHex(), QByteArray("601fffffffff")); // before: converted
-    EXPECT_EQ(image[132], 0x60);                                         // the bad field up to the bad pair
-    EXPECT_EQ(bytes(image, 138, 6), QByteArray(6, '\0'));                // after: untouched
-    EXPECT_EQ(image[28], 0);                                             // later steps never ran
+    EXPECT_EQ(image[132], 0xFF);                                         // the bad field: as the base
+    EXPECT_EQ(bytes(image, 138, 6), QByteArray(6, '\xFF'));              // after: as the editor's base
+    EXPECT_EQ(image[28], '1');                                           // later steps never ran
 }
 
 TEST(FormToImage, ListsWithoutSelectionNeverSetOtherBits) {

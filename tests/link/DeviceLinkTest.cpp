@@ -9,9 +9,11 @@
 #include "link/LocalSerialDevice.h"
 #include "link/PortHints.h"
 #include "link/TComPort.h"
+#include "tests/support/ModuleSim.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -190,6 +193,52 @@ TEST(DeviceCommands, APortHeldElsewhereOrForbiddenGetsAHint) {
                              "(sudo usermod -aG root $USER, potem ponowne zalogowanie)."));
     EXPECT_TRUE(
         portErrorHint(EComPort::fromErrno(EComPort::OpenFailed, ENOENT), QStringLiteral("/dev/x")).isEmpty());
+}
+
+// Images no editor wrote, held by the simulated module: Read then Program, with nothing changed in between,
+// gives the module back byte for byte, and the Read names each value the editor cannot show, once.
+TEST(DeviceCommands, ReadThenProgramGivesAnyModuleBackByteForByte) {
+    QTemporaryDir dir;
+    std::mt19937 random(11);
+    QByteArray noise(ConfigImage::moduleSize, 0);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    noise[0] = char(0x99);
+    noise.replace(1, 4, "7437");
+    QByteArray odd(ConfigImage::moduleSize, char(0xFF));
+    odd[0] = char(0x99);
+    odd.replace(1, 4, "7437");
+    odd[5] = 0x1B; // a PIN whose nibbles are no digits
+    odd[6] = char(0xC2);
+    odd[16] = char(0xFE);
+    for (const QByteArray& held : {noise, odd}) {
+        const QString path = dir.filePath(QStringLiteral("held.bin"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(held);
+        file.close();
+        ModuleSim module;
+        ASSERT_TRUE(module.start(
+            {QStringLiteral("--boot-text"), QStringLiteral("ZK"), QStringLiteral("--image"), path}));
+        const QStringList before = module.dump();
+
+        Commands c(module.port());
+        DeviceProtocol::configurePort(c.port);
+        ASSERT_EQ(c.commands.read().outcome, CommandOutcome::Succeeded)
+            << c.user.logged.join('\n').toStdString();
+        const QStringList notices = c.user.logged.filter(QStringLiteral("Uwaga: pole "));
+        QStringList named;
+        for (const QString& line : notices)
+            named << line.section(QLatin1Char(' '), 2, 2);
+        EXPECT_EQ(named.removeDuplicates(), 0);
+        if (held == odd) {
+            EXPECT_TRUE(named.contains(QStringLiteral("PIN")));
+            EXPECT_TRUE(named.contains(QStringLiteral("TEST_PERIOD")));
+        }
+        ASSERT_EQ(c.commands.program().outcome, CommandOutcome::Succeeded)
+            << c.user.logged.join('\n').toStdString();
+        EXPECT_EQ(module.dump(), before);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "config/FieldLayout.h"
 #include "files/ConfigFile.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -36,6 +37,19 @@ std::optional<HeldBytes> editorBytes(const QString& configFile, QString& error) 
     return held;
 }
 
+std::optional<HeldBytes> fileBytes(const QString& imageFile, QString& error) {
+    QFile file(imageFile);
+    HeldBytes held{};
+    if (!file.open(QIODevice::ReadOnly) || file.size() != qint64(held.size())) {
+        error =
+            QStringLiteral("cannot use %1: it must hold exactly %2 bytes").arg(imageFile).arg(held.size());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    std::copy_n(bytes.begin(), held.size(), held.begin());
+    return held;
+}
+
 // Every byte random, except the marker and the password, which keep the base's values so that a reader who
 // knows the base's password can read the module.
 void randomise(HeldBytes& held, quint32 seed) {
@@ -52,7 +66,9 @@ void randomise(HeldBytes& held, quint32 seed) {
 } // namespace
 
 std::optional<HeldBytes> initialHeldBytes(const SimOptions& options, QString& error) {
-    std::optional<HeldBytes> held = options.empty ? HeldBytes{} : editorBytes(options.configFile, error);
+    std::optional<HeldBytes> held = options.empty                  ? HeldBytes{}
+                                    : !options.imageFile.isEmpty() ? fileBytes(options.imageFile, error)
+                                                                   : editorBytes(options.configFile, error);
     if (held && options.randomSeed)
         randomise(*held, *options.randomSeed);
     return held;

@@ -127,6 +127,9 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
         Option(QStringLiteral("config"),
                QStringLiteral("Hold the configuration of this .zkl file (default: that of a fresh editor)."),
                QStringLiteral("FILE.zkl")),
+        Option(QStringLiteral("image"),
+               QStringLiteral("Hold exactly the 510 bytes of this file, whatever they are."),
+               QStringLiteral("FILE")),
         Option(QStringLiteral("empty"),
                QStringLiteral("Hold no configuration and no password: every byte 0, configuration byte 0.")),
         Option(
@@ -214,8 +217,11 @@ ParseOutcome parseOptions(const QStringList& arguments, SimOptions& options, QSt
 
     options.configFile = parser.value(QStringLiteral("config"));
     options.empty = parser.isSet(QStringLiteral("empty"));
-    if (options.empty && parser.isSet(QStringLiteral("config"))) {
-        message = QStringLiteral("--empty and --config exclude each other");
+    options.imageFile = parser.value(QStringLiteral("image"));
+    if (int(options.empty) + int(parser.isSet(QStringLiteral("config"))) +
+            int(parser.isSet(QStringLiteral("image"))) >
+        1) {
+        message = QStringLiteral("--empty, --config and --image exclude each other");
         return ParseOutcome::Error;
     }
 

@@ -17,6 +17,7 @@ struct SimOptions {
 
     // What the module holds at start: a fresh editor's configuration unless one of these says otherwise.
     QString configFile;
+    QString imageFile; // 510 bytes held as they are
     bool empty = false;
     std::optional<quint32> randomSeed;
 
