@@ -315,7 +315,8 @@ TEST(DeviceCli, ReadingArbitraryModuleContents) {
         for (const QString& line : r.lines) {
             const auto match =
                 QRegularExpression(
-                    QStringLiteral("^Uwaga: (?:znaki końca wiersza w polu|pole) ([A-Z_0-9.]+) "))
+                    QStringLiteral("^Uwaga: (?:znaki końca wiersza w polu|pole) ([A-Z_0-9.]+) "
+                                   "(?:zapisano|po otwarciu)"))
                     .match(line);
             if (match.hasMatch()) {
                 EXPECT_TRUE(content.contains("\r\n" + match.captured(1).toLatin1() + '='))
@@ -326,6 +327,58 @@ TEST(DeviceCli, ReadingArbitraryModuleContents) {
         const Result image = cli({QStringLiteral("image"), out});
         EXPECT_FALSE(image.crashed);
     }
+}
+
+// The bytes of a hex dump's lines (offsets 0 to 509).
+QByteArray bytesOf(const QStringList& dump) {
+    QByteArray bytes;
+    for (const QString& line : dump.mid(1))
+        for (const QString& hex : line.mid(5, 16 * 3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            bytes.append(static_cast<char>(hex.toInt(nullptr, 16)));
+    return bytes.left(510);
+}
+
+// A module with values no editor writes, read into a file and programmed back from it: the module is as it
+// was, except the fields the Read said saving would change, which take what the editor showed.
+TEST(DeviceCli, ReadIntoAFileThenProgramKeepsWhatTheFileCanHold) {
+    QByteArray held = bytesOf(imageOf(office));
+    held[16] = char(0xFE); // TEST_PERIOD out of its list: a file keeps it as a number
+    held[508] = 12;        // SUBSYSTEM above 9: the same
+    held[78] = char(0xFF); // OUTPUT_TYPE.1 above 3: no file line holds it
+    held[11] = 0x5A;       // a reserved byte: no file line holds it
+    held[21] = 7;          // ZONE1_DELAY between the list's steps of 5
+    const QString heldFile = dataFile(QStringLiteral("held.bin"), held);
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--image"), heldFile}));
+
+    const QString out = dataFile(QStringLiteral("kept.zkl"), {});
+    const Result read =
+        cli({QStringLiteral("read"), office, QStringLiteral("--port"), module.port(), QStringLiteral("-o"), out});
+    ASSERT_EQ(read.exitCode, 0) << read.lines.join('\n').toStdString();
+    const QStringList notices = read.lines.filter(QRegularExpression(QStringLiteral("^Uwaga: ")));
+    const QString savingChanges = QStringLiteral(" Zapis do pliku zmieni to pole.");
+    EXPECT_EQ(notices,
+              QStringList({
+                  "Uwaga: pole TEST_PERIOD ma w module wartość FE, edytor pokazuje (nic); wartość z modułu "
+                  "zostaje zachowana.",
+                  "Uwaga: pole SUBSYSTEM ma w module wartość 0C, edytor pokazuje 9; wartość z modułu zostaje "
+                  "zachowana.",
+                  "Uwaga: pole ZONE1_DELAY ma w module wartość 07, edytor pokazuje 5; wartość z modułu zostaje "
+                  "zachowana." + savingChanges,
+                  "Uwaga: pole OUTPUT_TYPE.1 ma w module wartość FF, edytor pokazuje 1; wartość z modułu "
+                  "zostaje zachowana." + savingChanges,
+                  "Uwaga: pole RESERVED_11 ma w module wartość 5A00, edytor pokazuje 0000; wartość z modułu "
+                  "zostaje zachowana." + savingChanges,
+              }))
+        << read.lines.join('\n').toStdString();
+
+    const Result programmed = cli({QStringLiteral("program"), out, QStringLiteral("--port"), module.port()});
+    ASSERT_EQ(programmed.exitCode, 0) << programmed.lines.join('\n').toStdString();
+    QByteArray expected = held;
+    expected[78] = 1;  // the mode the editor showed (the example file's)
+    expected[11] = 0;  // a fresh editor's
+    expected[21] = 5;  // the step the editor showed
+    EXPECT_EQ(bytesOf(module.dump()).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }
 
 TEST(DeviceCli, DeletePasswordResetAndTheirRefusals) {
