@@ -15,6 +15,7 @@
 #include "app/widgets/LogView.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompts.h"
+#include "config/ConfigBase.h"
 #include "config/Conversions.h"
 #include "files/ConfigDocument.h"
 #include "report/ConfigCompare.h"
@@ -280,8 +281,9 @@ void TForm1::form2tabClick() {
     converting([this] { form2tab(state.editor, state.image); });
 }
 
+// The image goes into the editor as a read configuration does, so that it also becomes the editor's base.
 void TForm1::tab2formClick() {
-    tab2form(state.image, state.editor);
+    loadReceived(state.image, state.editor);
 }
 
 void TForm1::EEPjakoHEX2Click() {

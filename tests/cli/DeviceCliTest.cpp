@@ -314,9 +314,8 @@ TEST(DeviceCli, ReadingArbitraryModuleContents) {
         const QByteArray content = written.readAll();
         for (const QString& line : r.lines) {
             const auto match =
-                QRegularExpression(
-                    QStringLiteral("^Uwaga: (?:znaki końca wiersza w polu|pole) ([A-Z_0-9.]+) "
-                                   "(?:zapisano|po otwarciu)"))
+                QRegularExpression(QStringLiteral("^Uwaga: (?:znaki końca wiersza w polu|pole) ([A-Z_0-9.]+) "
+                                                  "(?:zapisano|po otwarciu)"))
                     .match(line);
             if (match.hasMatch()) {
                 EXPECT_TRUE(content.contains("\r\n" + match.captured(1).toLatin1() + '='))
@@ -352,32 +351,36 @@ TEST(DeviceCli, ReadIntoAFileThenProgramKeepsWhatTheFileCanHold) {
     ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--image"), heldFile}));
 
     const QString out = dataFile(QStringLiteral("kept.zkl"), {});
-    const Result read =
-        cli({QStringLiteral("read"), office, QStringLiteral("--port"), module.port(), QStringLiteral("-o"), out});
+    const Result read = cli(
+        {QStringLiteral("read"), office, QStringLiteral("--port"), module.port(), QStringLiteral("-o"), out});
     ASSERT_EQ(read.exitCode, 0) << read.lines.join('\n').toStdString();
     const QStringList notices = read.lines.filter(QRegularExpression(QStringLiteral("^Uwaga: ")));
     const QString savingChanges = QStringLiteral(" Zapis do pliku zmieni to pole.");
-    EXPECT_EQ(notices,
-              QStringList({
-                  "Uwaga: pole TEST_PERIOD ma w module wartość FE, edytor pokazuje (nic); wartość z modułu "
-                  "zostaje zachowana.",
-                  "Uwaga: pole SUBSYSTEM ma w module wartość 0C, edytor pokazuje 9; wartość z modułu zostaje "
-                  "zachowana.",
-                  "Uwaga: pole ZONE1_DELAY ma w module wartość 07, edytor pokazuje 5; wartość z modułu zostaje "
-                  "zachowana." + savingChanges,
-                  "Uwaga: pole OUTPUT_TYPE.1 ma w module wartość FF, edytor pokazuje 1; wartość z modułu "
-                  "zostaje zachowana." + savingChanges,
-                  "Uwaga: pole RESERVED_11 ma w module wartość 5A00, edytor pokazuje 0000; wartość z modułu "
-                  "zostaje zachowana." + savingChanges,
-              }))
+    EXPECT_EQ(
+        notices,
+        QStringList({
+            "Uwaga: pole TEST_PERIOD ma w module wartość FE, edytor pokazuje (nic); wartość z modułu "
+            "zostaje zachowana.",
+            "Uwaga: pole SUBSYSTEM ma w module wartość 0C, edytor pokazuje 9; wartość z modułu zostaje "
+            "zachowana.",
+            "Uwaga: pole ZONE1_DELAY ma w module wartość 07, edytor pokazuje 5; wartość z modułu zostaje "
+            "zachowana." +
+                savingChanges,
+            "Uwaga: pole OUTPUT_TYPE.1 ma w module wartość FF, edytor pokazuje 1; wartość z modułu "
+            "zostaje zachowana." +
+                savingChanges,
+            "Uwaga: pole RESERVED_11 ma w module wartość 5A00, edytor pokazuje 0000; wartość z modułu "
+            "zostaje zachowana." +
+                savingChanges,
+        }))
         << read.lines.join('\n').toStdString();
 
     const Result programmed = cli({QStringLiteral("program"), out, QStringLiteral("--port"), module.port()});
     ASSERT_EQ(programmed.exitCode, 0) << programmed.lines.join('\n').toStdString();
     QByteArray expected = held;
-    expected[78] = 1;  // the mode the editor showed (the example file's)
-    expected[11] = 0;  // a fresh editor's
-    expected[21] = 5;  // the step the editor showed
+    expected[78] = 1; // the mode the editor showed (the example file's)
+    expected[11] = 0; // a fresh editor's
+    expected[21] = 5; // the step the editor showed
     EXPECT_EQ(bytesOf(module.dump()).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }
 

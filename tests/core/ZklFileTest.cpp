@@ -179,9 +179,17 @@ TEST(ZklFile, AnyModuleConfigurationReadsBackAsTheWriterSays) {
 
         const IniFile written(readAll(first));
         const IniFile readBack(readAll(second));
+        // Only the reader's fixed rules for the system inputs change what the writer wrote; every other byte
+        // is checked through the image in BaseImage.SaveThenOpenKeepsWhatAFileCanHold.
+        static const QRegularExpression fixedByTheReader(
+            QStringLiteral("^(INPUT_NO\\.[1-4]|INPUT_NC\\.[1-4]|INPUT_DEAF_TIME\\.[134]|INPUT_RESET\\.[14]|"
+                           "ZONE_MASK1\\.6)$"));
         QHash<QString, QString> expected;
-        for (const auto& [key, value] : report.readsBackAs)
+        for (const auto& [key, value] : report.readsBackAs) {
+            EXPECT_TRUE(fixedByTheReader.match(key).hasMatch())
+                << "seed " << seed << " key " << key.toStdString();
             expected.insert(key, value);
+        }
         for (const ZklKeys::Entry& entry : ZklKeys::entries())
             for (const ZklKeys::Slot& slot : ZklKeys::expand(entry)) {
                 const QString value =

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +114,45 @@ TEST(DeviceWindow, ProgramThenReadGivesBackEveryControl) {
     EXPECT_EQ(i.h.find<QLineEdit>(QStringLiteral("fOBJECT"))->text(),
               i.h.program->editor.text(QStringLiteral("fOBJECT")));
     EXPECT_TRUE(i.h.prompts.told.empty());
+}
+
+// A module holding values no editor writes, read into the window and programmed back untouched: the module
+// is as it was, and the log named each value the window cannot show, once.
+TEST(DeviceWindow, ReadThenProgramGivesAnOddModuleBackByteForByte) {
+    QTemporaryDir dir;
+    QByteArray held(510, char(0xFF));
+    held[0] = char(0x99);
+    held.replace(1, 4, "4711"); // the example file's password
+    held[5] = 0x1B;             // PIN nibbles that are no digits
+    held[6] = char(0xC2);
+    held[79] = char(0xFA); // output 2 above the last mode
+    const QString path = dir.filePath(QStringLiteral("held.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(held);
+    file.close();
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--image"), path}));
+    const QStringList before = module.dump();
+    Installer i(module.port());
+
+    i.h.click(QStringLiteral("ToolButton8"));
+    ASSERT_TRUE(i.log().contains(QStringLiteral("Transmisja zakończona pomyślnie.")))
+        << i.log().join('\n').toStdString();
+    const QStringList notices = i.log().filter(QRegularExpression(QStringLiteral("^Uwaga: pole ")));
+    QStringList named;
+    for (const QString& line : notices)
+        named << line.section(QLatin1Char(' '), 2, 2);
+    EXPECT_EQ(named.removeDuplicates(), 0);
+    for (const char* key : {"PIN", "OUTPUT_TYPE.2", "TEST_PERIOD", "SUBSYSTEM"})
+        EXPECT_TRUE(named.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(notices.contains(
+        QStringLiteral("Uwaga: pole PIN ma w module wartość 1BC2, edytor pokazuje 1;2; "
+                       "wartość z modułu zostaje zachowana. Zapis do pliku zmieni to pole.")));
+
+    i.h.click(QStringLiteral("ToolButton9"));
+    EXPECT_EQ(i.log().last(), QStringLiteral("Transmisja zakończona pomyślnie."));
+    EXPECT_EQ(module.dump(), before);
 }
 
 TEST(DeviceWindow, TheLineTraceSwitchInServiceMode) {
