@@ -131,7 +131,11 @@ public:
 
 private:
     // Whichever of the shared fields either side holds is compared.
-    bool inUse(const Field& f) const { return f.codec != Codec::Constant && (a.holds(f) || b.holds(f)); }
+    bool inUse(const Field& f) const { return holdsAValue(f) && (a.holds(f) || b.holds(f)); }
+    // The marker and the reserved bytes hold no value of the editor.
+    static bool holdsAValue(const Field& f) {
+        return f.codec != Codec::Constant && f.codec != Codec::Reserved;
+    }
     // The first input's private return text has no bytes of its own: they continue the GPRS texts.
     static bool slotInUse(const Field& f, int slot) {
         return !(slot == 1 && std::string_view(f.key) == "RETURN_PRIV_TEXT");
@@ -182,7 +186,7 @@ private:
 
     QString owner(int offset) const {
         for (const Field& f : FieldLayout::fields()) {
-            if (!inUse(f) && f.codec != Codec::Constant)
+            if (!inUse(f) && holdsAValue(f))
                 continue;
             for (int slot = 1; slot <= f.count; ++slot) {
                 const std::vector<int> bytes = bytesOf(f, slot);
