@@ -24,6 +24,7 @@ Result diff(const QStringList& arguments) {
     static QTemporaryDir state;
     env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZKPROG_CLI), QStringList{QStringLiteral("diff")} + arguments);
     process.waitForFinished(60000);
