@@ -14,6 +14,8 @@ const char* const nameFormat = "zkprogNameFormat";
 const char* const nameCaptions = "zkprogNameCaptions";
 const char* const hintFormat = "zkprogHintFormat";
 const char* const hintCaptions = "zkprogHintCaptions";
+const char* const captionFormat = "zkprogCaptionFormat";
+const char* const captionCaptions = "zkprogCaptionCaptions";
 
 // A caption as a part of another text: "Hasło do modułu:" becomes "Hasło do modułu".
 QString captionOf(const QWidget* widget) {
@@ -42,27 +44,47 @@ void DerivedTexts::hintAfter(QWidget* widget, const QString& format, const QStri
     widget->setProperty(hintCaptions, captions);
 }
 
+void DerivedTexts::captionAfter(QLabel* label, const QString& format, const QStringList& captions) {
+    label->setProperty(captionFormat, format);
+    label->setProperty(captionCaptions, captions);
+}
+
 void DerivedTexts::collect(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
+    // The captions by name, found in one pass; a name that several widgets share is left to findChild, which
+    // decides between them as it always has.
+    QHash<QString, QWidget*> named;
+    for (QWidget* widget : widgets)
+        if (const QString name = widget->objectName(); !name.isEmpty()) {
+            if (const auto it = named.find(name); it != named.end())
+                *it = nullptr;
+            else
+                named.insert(name, widget);
+        }
     for (QWidget* widget : widgets) {
         if (const QVariant format = widget->property(nameFormat); format.isValid())
-            add(root, widget, Kind::AccessibleName, format.toString(),
+            add(root, named, widget, Kind::AccessibleName, format.toString(),
                 widget->property(nameCaptions).toStringList());
         else if ((qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) &&
                  !widget->objectName().isEmpty() && !captionOf(widget).isEmpty())
-            add(root, widget, Kind::AccessibleName, QStringLiteral("%1"), {widget->objectName()});
+            add(root, named, widget, Kind::AccessibleName, QStringLiteral("%1"), {widget->objectName()});
         if (const QVariant format = widget->property(hintFormat); format.isValid())
-            add(root, widget, Kind::ToolTip, format.toString(),
+            add(root, named, widget, Kind::ToolTip, format.toString(),
                 widget->property(hintCaptions).toStringList());
+        if (const QVariant format = widget->property(captionFormat); format.isValid())
+            add(root, named, widget, Kind::Caption, format.toString(),
+                widget->property(captionCaptions).toStringList());
     }
 }
 
-void DerivedTexts::add(QWidget* root, QWidget* target, Kind kind, const QString& format,
-                       const QStringList& captions) {
+void DerivedTexts::add(QWidget* root, const QHash<QString, QWidget*>& named, QWidget* target, Kind kind,
+                       const QString& format, const QStringList& captions) {
     Derived derived{target, kind, format, {}};
     for (const QString& name : captions) {
-        QWidget* caption = root->objectName() == name ? root : root->findChild<QWidget*>(name);
+        QWidget* caption = named.value(name);
+        if (!caption && named.contains(name))
+            caption = root->objectName() == name ? root : root->findChild<QWidget*>(name);
         if (!caption)
             throw std::logic_error("no caption " + name.toStdString() + " for " +
                                    target->objectName().toStdString());
@@ -85,8 +107,16 @@ void DerivedTexts::compose(const Derived& derived) {
     for (qsizetype k = derived.captions.size(); k >= 1; --k)
         text.replace(QLatin1Char('%') + QString::number(k),
                      derived.captions[k - 1] ? captionOf(derived.captions[k - 1]) : QString());
-    if (derived.kind == Kind::AccessibleName)
+    switch (derived.kind) {
+    case Kind::AccessibleName:
         derived.target->setAccessibleName(text);
-    else
+        break;
+    case Kind::ToolTip:
         derived.target->setToolTip(text);
+        break;
+    case Kind::Caption:
+        static_cast<QLabel*>(derived.target.data())->setText(text);
+        derived.target->adjustSize();
+        break;
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class QLabel;
+
 // Texts that repeat captions shown elsewhere in a window: the accessible name a screen reader reads for a
 // control (the caption of its label, or of its column and row), a tooltip that names a button with its key.
 // The window's builders mark them; a DerivedTexts object composes them, and composes them again whenever one
@@ -17,6 +19,8 @@ public:
     // boxes, buttons), trimmed and without a closing colon. A format without captions is the text itself.
     static void nameAfter(QWidget* widget, const QString& format, const QStringList& captions = {});
     static void hintAfter(QWidget* widget, const QString& format, const QStringList& captions);
+    // The text of a label that only a screen reader reads.
+    static void captionAfter(QLabel* label, const QString& format, const QStringList& captions);
 
     // Composes the marked texts of root and the widgets below it. A check box or radio button that has a
     // caption and no mark is named after its caption.
@@ -25,14 +29,15 @@ public:
     void captionChanged(const QString& name);
 
 private:
-    enum class Kind { AccessibleName, ToolTip };
+    enum class Kind { AccessibleName, ToolTip, Caption };
     struct Derived {
         QPointer<QWidget> target;
         Kind kind;
         QString format;
         QList<QPointer<QWidget>> captions;
     };
-    void add(QWidget* root, QWidget* target, Kind kind, const QString& format, const QStringList& captions);
+    void add(QWidget* root, const QHash<QString, QWidget*>& named, QWidget* target, Kind kind,
+             const QString& format, const QStringList& captions);
     static void compose(const Derived& derived);
 
     std::vector<Derived> texts;

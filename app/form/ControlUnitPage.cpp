@@ -5,6 +5,7 @@
 #include "config/ControlCaptions.h"
 #include "config/EditorModel.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +21,7 @@ void buildControlUnitPage(QWidget* page) {
 
     QGroupBox* zone = group(page, QStringLiteral("ZONE1"), QRect(4, 2, width, 48));
     label(zone, QStringLiteral("lblInput1Blocking"), QRect(6, 25, 112, 19));
-    QGroupBox* bell = group(page, QStringLiteral("BELL"), QRect(4, 122, width, 70));
+    QWidget* bell = groupPane(group(page, QStringLiteral("BELL"), QRect(4, 122, width, 70)));
     label(bell, QStringLiteral("lblBellInputs"), QRect(6, 25, 56, 19));
     for (int i = 1; i <= inputRows; ++i) {
         label(zone, ControlName::row("lblZoneHead", i), QString(), QRect(122 + 20 * (i - 1), 12, 20, 14));
@@ -34,15 +35,15 @@ void buildControlUnitPage(QWidget* page) {
         DerivedTexts::nameAfter(bell->findChild<QWidget*>(ControlName::row("fZONE_BELL_MASK1", i)),
                                 QStringLiteral("%1: %2"), {QStringLiteral("BELL"), input});
     }
-    label(bell, QStringLiteral("lblBellTime"), QRect(300, 25, 80, 19));
-    list(bell, QStringLiteral("fBELL_TIME"), QRect(380, 25, 105, 19));
+    labelFor(label(bell, QStringLiteral("lblBellTime"), QRect(300, 25, 80, 19)),
+             list(bell, QStringLiteral("fBELL_TIME"), QRect(380, 25, 105, 19)));
     check(bell, QStringLiteral("fARM_SIGNAL"), QRect(6, 47, width - 12, 19));
 
-    QGroupBox* delay = group(page, QStringLiteral("DELAY"), QRect(4, 52, width, 68));
-    label(delay, QStringLiteral("lblInput2delay"), QRect(6, 20, 300, 19));
-    list(delay, QStringLiteral("fZONE1_DELAY"), QRect(310, 20, 50, 19));
-    label(delay, QStringLiteral("lblArmTime"), QRect(6, 43, 300, 19));
-    list(delay, QStringLiteral("fARM_DELAY"), QRect(310, 43, 50, 19));
+    QWidget* delay = groupPane(group(page, QStringLiteral("DELAY"), QRect(4, 52, width, 68)));
+    labelFor(label(delay, QStringLiteral("lblInput2delay"), QRect(6, 20, 300, 19)),
+             list(delay, QStringLiteral("fZONE1_DELAY"), QRect(310, 20, 50, 19)));
+    labelFor(label(delay, QStringLiteral("lblArmTime"), QRect(6, 43, 300, 19)),
+             list(delay, QStringLiteral("fARM_DELAY"), QRect(310, 43, 50, 19)));
     for (const auto& [control, caption] :
          {std::pair{"fBELL_TIME", "lblBellTime"}, std::pair{"fZONE1_DELAY", "lblInput2delay"},
           std::pair{"fARM_DELAY", "lblArmTime"}})

@@ -1,5 +1,7 @@
 #include "app/form/Controls.h"
 
+#include "app/binding/DerivedTexts.h"
+#include "app/widgets/ActionCell.h"
 #include "app/widgets/AutoSize.h"
 #include "config/ControlCaptions.h"
 
@@ -50,17 +52,31 @@ QGroupBox* group(QWidget* parent, const QString& name, const QString& title, QRe
     return place(new QGroupBox(title, parent), name, geometry);
 }
 
+QWidget* groupPane(QGroupBox* box) {
+    auto* pane = new QWidget(box);
+    pane->setGeometry(box->rect());
+    return pane;
+}
+
+void labelFor(QLabel* caption, QWidget* control) {
+    Q_ASSERT(caption->parentWidget() == control->parentWidget());
+    caption->setBuddy(control);
+}
+
+void hiddenLabelFor(QWidget* control, const QString& format, const QStringList& captions) {
+    auto* caption = new QLabel(control->parentWidget());
+    caption->setObjectName(control->objectName() + QStringLiteral(".label"));
+    caption->hide();
+    caption->setBuddy(control);
+    DerivedTexts::captionAfter(caption, format, captions);
+}
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
     return place(new QPushButton(caption, parent), name, geometry);
 }
 
 QToolButton* cell(QWidget* parent, const QString& name, QRect geometry) {
-    auto* cell = new QToolButton(parent);
-    cell->setFocusPolicy(Qt::NoFocus);
-    QFont bold = cell->font();
-    bold.setBold(true);
-    cell->setFont(bold);
-    return place(cell, name, geometry);
+    return place(new ActionCell(parent), name, geometry);
 }
 
 QToolButton* imageButton(QWidget* parent, const QString& name, const QString& hint, QRect geometry) {

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -23,8 +24,16 @@ QComboBox* list(QWidget* parent, const QString& name, QRect geometry);
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
 QRadioButton* radio(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
 QGroupBox* group(QWidget* parent, const QString& name, const QString& title, QRect geometry);
+// The pane that holds a group box's controls, filling the box. A screen reader then takes a control's label
+// from the label whose buddy it is, not from the box's title, which names the whole group.
+QWidget* groupPane(QGroupBox* box);
+// Makes caption the label a screen reader reads for control (its buddy); both must have the same parent.
+void labelFor(QLabel* caption, QWidget* control);
+// A list with no caption of its own on screen (a column of a grid, say) is labelled by a hidden label whose
+// text DerivedTexts composes from format and captions, as for an accessible name.
+void hiddenLabelFor(QWidget* control, const QString& format, const QStringList& captions);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
-// A flat cell with a bold caption that takes no focus.
+// A cell of the action grid, reached by Tab and clicked by Space or Enter as by the mouse.
 QToolButton* cell(QWidget* parent, const QString& name, QRect geometry);
 // A small picture button with a hint.
 QToolButton* imageButton(QWidget* parent, const QString& name, const QString& hint, QRect geometry);

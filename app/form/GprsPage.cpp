@@ -28,8 +28,9 @@ void buildGprsPage(QWidget* page) {
     };
     int top = 40;
     for (const auto& field : fields) {
-        label(page, QLatin1String(field.label), QRect(10, top, 100, 19));
+        QLabel* caption = label(page, QLatin1String(field.label), QRect(10, top, 100, 19));
         QLineEdit* value = edit(page, QLatin1String(field.name), QRect(120, top, field.width, 19));
+        labelFor(caption, value);
         value->setToolTip(QString::fromUtf8(field.hint));
         DerivedTexts::nameAfter(value, Captions::ofValue(value->objectName()));
         top += 24;
@@ -39,8 +40,9 @@ void buildGprsPage(QWidget* page) {
     QFont bold = object->font();
     bold.setBold(true);
     object->setFont(bold);
-    DerivedTexts::nameAfter(list(page, QStringLiteral("fGPRS_TEST_PERIOD"), QRect(120, top + 40, 50, 19)),
-                            Captions::ofValue(QStringLiteral("fGPRS_TEST_PERIOD")));
+    QComboBox* testPeriod = list(page, QStringLiteral("fGPRS_TEST_PERIOD"), QRect(120, top + 40, 50, 19));
+    DerivedTexts::nameAfter(testPeriod, Captions::ofValue(testPeriod->objectName()));
+    hiddenLabelFor(testPeriod, Captions::ofValue(testPeriod->objectName()), {});
 }
 
 } // namespace Form

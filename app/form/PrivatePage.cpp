@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <tuple>
+
 namespace {
 
 // A screen reader names each control of a row by its column and its input; a cell also by its phone.
@@ -38,25 +40,29 @@ void buildPrivatePage(QWidget* page) {
     label(page, QStringLiteral("lblPrivAlarm"), QRect(146, 4, 0, 16));
     label(page, QStringLiteral("lblPrivReturn"), QRect(393, 4, 0, 16));
 
+    // Created in the order Tab visits them: a row from left to right, then the next row.
     for (int i = 1; i <= inputRows; ++i) {
         const int top = rowTop(i) + 23;
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= 3; ++k)
             cell(page, ControlName::alarmCell(i, k + 1), QRect(4 + 21 * (k - 1), top, 20, 19));
-            cell(page, ControlName::returnCell(i, k + 1), QRect(251 + 21 * (k - 1), top, 20, 19));
-        }
         label(page, ControlName::row("lblAlarmPrefix", i), QString(), QRect(74, top, 70, 19));
         edit(page, ControlName::row("fALARM_PRIV_TEXT", i), QRect(146, top, 100, 19));
+        for (int k = 1; k <= 3; ++k)
+            cell(page, ControlName::returnCell(i, k + 1), QRect(251 + 21 * (k - 1), top, 20, 19));
         label(page, ControlName::row("lblReturnPrefix", i), QString(), QRect(321, top, 70, 19));
         edit(page, ControlName::row("fRETURN_PRIV_TEXT", i), QRect(393, top, 100, 19));
         nameRow(page, i);
     }
-    // The prefixes are typed in the first row and repeated in every other.
-    edit(page, QStringLiteral("prefix1"), QRect(72, 23, 70, 19))->raise();
-    edit(page, QStringLiteral("prefix2"), QRect(319, 23, 70, 19))->raise();
-    for (const auto& [prefix, column] :
-         {std::pair{"prefix1", "lblPrivAlarm"}, std::pair{"prefix2", "lblPrivReturn"}})
-        DerivedTexts::nameAfter(page->findChild<QWidget*>(QLatin1String(prefix)),
-                                QStringLiteral("%1, prefiks"), {QLatin1String(column)});
+    // The prefixes are typed in the first row and repeated in every other; Tab reaches each before its text.
+    QWidget* alarmPrefix = edit(page, QStringLiteral("prefix1"), QRect(72, 23, 70, 19));
+    QWidget* returnPrefix = edit(page, QStringLiteral("prefix2"), QRect(319, 23, 70, 19));
+    for (const auto& [prefix, column, cellBefore] :
+         {std::tuple{alarmPrefix, "lblPrivAlarm", ControlName::alarmCell(1, 4)},
+          std::tuple{returnPrefix, "lblPrivReturn", ControlName::returnCell(1, 4)}}) {
+        prefix->raise();
+        DerivedTexts::nameAfter(prefix, QStringLiteral("%1, prefiks"), {QLatin1String(column)});
+        QWidget::setTabOrder(page->findChild<QWidget*>(cellBefore), prefix);
+    }
 
     const int phonesTop = EditorModel::inputCount * 20 + 34;
     for (int k = 1; k <= 3; ++k) {

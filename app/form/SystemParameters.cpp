@@ -2,6 +2,7 @@
 #include "app/form/Form.h"
 
 #include "app/binding/DerivedTexts.h"
+#include "app/widgets/ElidedLabel.h"
 #include "app/widgets/UpDownButtons.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,15 +27,14 @@ template <typename W> W* keepPlace(W* widget) {
     return widget;
 }
 
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
-    auto* holder = new QWidget(parent);
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
+// Widgets side by side in one cell of the grid; they stay children of the pane, beside their captions.
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+    auto* line = new QHBoxLayout;
     line->setSpacing(3);
     for (QWidget* widget : widgets)
         line->addWidget(widget);
     line->addStretch();
-    return holder;
+    return line;
 }
 
 } // namespace
@@ -44,18 +45,26 @@ namespace Form {
 // the choice of the interface language.
 QGroupBox* buildSystemParameters(QWidget* parent) {
     using namespace Controls;
-    QGroupBox* band = group(parent, QStringLiteral("gbSysParams"),
-                            QRect(4, bandTop, clientWidth - 8, clientHeight - bandTop - 2));
+    QGroupBox* box = group(parent, QStringLiteral("gbSysParams"),
+                           QRect(4, bandTop, clientWidth - 8, clientHeight - bandTop - 2));
+    auto* frame = new QVBoxLayout(box);
+    frame->setContentsMargins(6, 2, 6, 3);
+    auto* band = new QWidget(box);
+    frame->addWidget(band);
     auto* grid = new QGridLayout(band);
-    grid->setContentsMargins(6, 2, 6, 3);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(1);
 
     // A caption and, beside it, the control it names, alone or in a row of widgets.
-    const auto field = [&](int r, int c, const char* labelName, QWidget* control, QWidget* placed = nullptr) {
+    const auto field = [&](int r, int c, const char* labelName, QWidget* control, QLayout* placed = nullptr) {
         QLabel* text = label(band, QLatin1String(labelName), QRect());
         grid->addWidget(text, r, c);
-        grid->addWidget(placed ? placed : control, r, c + 1);
+        if (placed)
+            grid->addLayout(placed, r, c + 1);
+        else
+            grid->addWidget(control, r, c + 1);
+        labelFor(text, control);
         DerivedTexts::nameAfter(control, QStringLiteral("%1"), {text->objectName()});
         return text;
     };
@@ -78,7 +87,7 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
 
     QLabel* hours = label(band, QStringLiteral("lblTestPeriodHr"), QRect());
     QComboBox* testPeriod = fixedList("fTEST_PERIOD", 48);
-    field(0, 2, "lblTestPeriod", testPeriod, row(band, {testPeriod, hours}));
+    field(0, 2, "lblTestPeriod", testPeriod, row({testPeriod, hours}));
     DerivedTexts::nameAfter(testPeriod, QStringLiteral("%1 (%2)"), {"lblTestPeriod", hours->objectName()});
     field(1, 2, "lblEconoMode", fixedList("fECONO_MODE", 60));
     field(2, 2, "lblSMSRetry", fixedList("fRETRY_CNT", 50));
@@ -88,15 +97,19 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     auto* updown = keepPlace(new UpDownButtons(band));
     updown->setObjectName(QStringLiteral("UpDownPodsystem"));
     QLineEdit* subsystem = keepPlace(fixedEdit("EditPodsystem", 24));
-    keepPlace(field(1, 4, "lblPodsystem", subsystem, row(band, {subsystem, updown})));
+    keepPlace(field(1, 4, "lblPodsystem", subsystem, row({subsystem, updown})));
     DerivedTexts::nameAfter(updown, QStringLiteral("%1"), {QStringLiteral("lblPodsystem")});
     field(2, 4, "lblObjectNumber", fixedEdit("fOBJECT", 50));
     QToolButton* link =
         imageButton(band, QStringLiteral("Image1"), QStringLiteral("https://www.velt.example/"), QRect());
     link->setIcon(band->style()->standardIcon(QStyle::SP_DriveNetIcon));
     DerivedTexts::nameAfter(link, QStringLiteral("Strona producenta"));
-    field(3, 4, "Label1",
-          row(band, {label(band, QStringLiteral("LabelPort"), QStringLiteral("????????"), QRect()), link}));
+    grid->addWidget(label(band, QStringLiteral("Label1"), QRect()), 3, 4);
+    // The port's name, however long, takes only the room of its column, so the captions beside it stay whole.
+    auto* port = new ElidedLabel(band);
+    port->setObjectName(QStringLiteral("LabelPort"));
+    port->setFullText(QStringLiteral("????????"));
+    grid->addLayout(row({port, link}), 3, 5);
 
     grid->addWidget(checkBox("fUSE_ZONE"), 0, 6);
     grid->addWidget(checkBox("fTEST_ON_CLIP"), 1, 6);
@@ -106,15 +119,16 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     language->addItems({QStringLiteral("Polski"), QStringLiteral("English")});
     language->setToolTip(QStringLiteral("Język programu / Program language"));
     QLabel* languageCaption = label(band, QStringLiteral("lblLanguage"), QRect());
+    labelFor(languageCaption, language);
     DerivedTexts::nameAfter(language, QStringLiteral("%1"), {languageCaption->objectName()});
-    grid->addWidget(row(band, {languageCaption, language}), 3, 6);
+    grid->addLayout(row({languageCaption, language}), 3, 6);
 
     grid->addWidget(label(band, QStringLiteral("Label4"), QRect()), 4, 0, 1, 4);
     grid->addWidget(keepPlace(checkBox("fKRN40Q_SMS_OFF")), 4, 4, 1, 3);
     grid->setColumnStretch(7, 1);
 
     button(band, QStringLiteral("Button1"), QStringLiteral("Button1"), QRect())->hide();
-    return band;
+    return box;
 }
 
 } // namespace Form
