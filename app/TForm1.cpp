@@ -8,11 +8,14 @@
 #include "app/TupdateAppForm.h"
 #include "app/Tuwin.h"
 #include "app/WindowLink.h"
+#include "app/WindowPlacement.h"
 #include "app/binding/EditorBinding.h"
 #include "app/form/Form.h"
+#include "app/widgets/ElidedLabel.h"
 #include "app/widgets/GradientToolBar.h"
 #include "app/widgets/HoverFilter.h"
 #include "app/widgets/LogView.h"
+#include "app/widgets/ResizeFilter.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompts.h"
 #include "config/ConfigBase.h"
@@ -30,14 +33,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QUrl>
+#include <QVBoxLayout>
 
 TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent), state(state), prompts(prompts) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Form::clientWidth, Form::clientHeight);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(11);
     setFont(font);
@@ -61,35 +65,53 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     state.log.Log(portName());
 
     timer3.setInterval(1000);
-    connect(&timer3, &QTimer::timeout, this,
-            [this] { findChild<QLabel*>(QStringLiteral("LabelPort"))->setText(portName()); });
+    auto* portLabel = findChild<ElidedLabel*>(QStringLiteral("LabelPort"));
+    connect(&timer3, &QTimer::timeout, this, [this, portLabel] { portLabel->setFullText(portName()); });
     timer3.start();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::buildWindow() {
-    Form::buildToolBar(this);
-    Form::buildInputsGroup(this);
-    Form::buildPages(this);
-    Form::buildSystemParameters(this);
-    Form::buildServiceButtons(this);
+    // The editor keeps its designed layout on a canvas of at least the designed size; a smaller window
+    // scrolls it, a larger one gives the log view and the toolbar the room.
+    // Built inside the window, so that the controls size themselves with the window's font.
+    auto* canvas = new QWidget(this);
+    canvas->setObjectName(QStringLiteral("canvas"));
+    canvas->setMinimumSize(Form::clientWidth, Form::clientHeight);
+    GradientToolBar* toolBar = Form::buildToolBar(canvas);
+    Form::buildInputsGroup(canvas);
+    Form::buildPages(canvas);
+    Form::buildSystemParameters(canvas);
+    Form::buildServiceButtons(canvas);
 
-    memo = new LogView(this);
-    memo->setGeometry(0, Form::toolBarHeight, Form::clientWidth, Form::clientHeight - Form::toolBarHeight);
+    memo = new LogView(canvas);
     memo->hide();
     connect(&state.log, &EventLog::viewLine, memo,
             [this](const QString& line) { memo->appendPlainText(line); });
 
     // The bytes of a Read or Program, at the foot of the log view that the exchange brings up.
-    auto* progress = new QProgressBar(this);
+    auto* progress = new QProgressBar(canvas);
     progress->setObjectName(QStringLiteral("ProgressBar1"));
-    progress->setGeometry(8, Form::clientHeight - 26, Form::clientWidth - 16, 18);
     progress->setFormat(QStringLiteral("%v / %m"));
+    connect(new ResizeFilter(canvas), &ResizeFilter::resized, this, [=, this](QSize size) {
+        toolBar->resize(size.width(), Form::toolBarHeight);
+        memo->setGeometry(0, Form::toolBarHeight, size.width(), size.height() - Form::toolBarHeight);
+        progress->setGeometry(8, size.height() - 26, size.width() - 16, 18);
+    });
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("editorScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(canvas);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
+    resize(Form::clientWidth, Form::clientHeight);
+
     link = new WindowLink(state, prompts, this, progress, [this] { showLog(); });
     uwin = new Tuwin(this);
-    settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
-    comForm = std::make_unique<TComForm>(state.image, prompts, [this] { return portName(); });
     updateAppForm = std::make_unique<TupdateAppForm>(
         *uwin, UpdatePaths{ProgramPaths::executableFile(), ProgramPaths::programDirectory()});
     // The new program has been started: this one ends once the update has returned.
@@ -98,6 +120,20 @@ void TForm1::buildWindow() {
 
     binding = new EditorBinding(state.editor, this);
     binding->bindTree(this);
+}
+
+TsettingsWindow& TForm1::settingsWindow() {
+    if (!settings) {
+        settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
+        binding->bindTree(settings);
+    }
+    return *settings;
+}
+
+TComForm& TForm1::consoleWindow() {
+    if (!comForm)
+        comForm = std::make_unique<TComForm>(state.image, prompts, [this] { return portName(); });
+    return *comForm;
 }
 
 QAbstractButton* TForm1::button(const char* name) const {
@@ -123,7 +159,7 @@ void TForm1::connectCommands() {
     onClick("Image3", [this] { state.editor.clearPhones(); });
     onClick("Image4", [this] { state.editor.copyFirstReturnPhone(); });
     onClick("Image5", [this] { state.editor.clearReturnPhones(); });
-    onClick("ToolButton4", [this] { settings->exec(); });
+    onClick("ToolButton4", [this] { settingsWindow().exec(); });
     onClick("ToolButton8", [this] { link->commands().read(); });
     onClick("ToolButton9", [this] { link->commands().program(); });
     onClick("ToolButton11", [this] { link->commands().deletePassword(); });
@@ -165,25 +201,17 @@ void TForm1::connectCommands() {
 
 void TForm1::addServiceItems() {
     // The service functions follow the log view's own items.
-    QMenu* menu = memo->contextMenu();
-    menu->addSeparator();
-    for (const auto& [name, caption] :
-         {std::pair{"Podsuch1", "Podsłuch"}, std::pair{"EEPjakoHEX2", "EEP jako HEX"},
-          std::pair{"Stanywej1", "Stany wejść"}, std::pair{"Wyczpoduchiwanie1", "Wyłącz podsłuchiwanie"}}) {
-        QAction* item = menu->addAction(QString::fromUtf8(caption));
-        item->setObjectName(QLatin1String(name));
-    }
-    connect(menu->findChild<QAction*>(QStringLiteral("Podsuch1")), &QAction::triggered, this,
+    memo->contextMenu()->addSeparator();
+    connect(memo->addItem("Podsuch1", "Podsłuch", "Listen"), &QAction::triggered, this,
             [this] { link->service([this] { link->commands().listen(); }); });
-    connect(menu->findChild<QAction*>(QStringLiteral("EEPjakoHEX2")), &QAction::triggered, this,
+    connect(memo->addItem("EEPjakoHEX2", "EEP jako HEX", "EEP as HEX"), &QAction::triggered, this,
             [this] { EEPjakoHEX2Click(); });
-    connect(menu->findChild<QAction*>(QStringLiteral("Stanywej1")), &QAction::triggered, this,
+    connect(memo->addItem("Stanywej1", "Stany wejść", "Input states"), &QAction::triggered, this,
             [this] { link->commands().inputStates(); });
-    connect(menu->findChild<QAction*>(QStringLiteral("Wyczpoduchiwanie1")), &QAction::triggered, this,
-            [this] { link->commands().stopListening(); });
+    connect(memo->addItem("Wyczpoduchiwanie1", "Wyłącz podsłuchiwanie", "Stop listening"),
+            &QAction::triggered, this, [this] { link->commands().stopListening(); });
     // For support: every byte and line change of the module's port into a file beside the log.
-    QAction* trace = menu->addAction(QStringLiteral("Zapis przebiegu linii"));
-    trace->setObjectName(QStringLiteral("LineTrace1"));
+    QAction* trace = memo->addItem("LineTrace1", "Zapis przebiegu linii", "Line trace");
     trace->setCheckable(true);
     connect(trace, &QAction::toggled, this, [this](bool on) {
         link->setTrace(on,
@@ -192,19 +220,16 @@ void TForm1::addServiceItems() {
 }
 
 void TForm1::addWindowItems() {
-    QMenu* menu = memo->contextMenu();
-    menu->addSeparator();
+    memo->contextMenu()->addSeparator();
     if (service) {
-        QAction* console = menu->addAction(QStringLiteral("Konsola serwisowa..."));
-        console->setObjectName(QStringLiteral("KonsolaSerwisowa1"));
+        QAction* console = memo->addItem("KonsolaSerwisowa1", "Konsola serwisowa...", "Service console...");
         console->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
         console->setShortcutContext(Qt::WindowShortcut);
         // The key opens the console from anywhere in the main window, not only from the open menu.
         addAction(console);
-        connect(console, &QAction::triggered, this, [this] { showWindow(comForm.get()); });
+        connect(console, &QAction::triggered, this, [this] { showWindow(&consoleWindow()); });
     }
-    QAction* updater = menu->addAction(QStringLiteral("Aktualizacja programu..."));
-    updater->setObjectName(QStringLiteral("Aktualizacja1"));
+    QAction* updater = memo->addItem("Aktualizacja1", "Aktualizacja programu...", "Program update...");
     connect(updater, &QAction::triggered, this, [this] { showWindow(updateAppForm.get()); });
     QAction* compare = menu->addAction(QStringLiteral("Porównaj z plikiem…"));
     compare->setObjectName(QStringLiteral("PorownajZPlikiem1"));
@@ -212,6 +237,8 @@ void TForm1::addWindowItems() {
 }
 
 void TForm1::showWindow(QWidget* window) {
+    if (!window->isVisible())
+        WindowPlacement::place(window, this);
     window->show();
     window->raise();
     window->activateWindow();
@@ -219,12 +246,22 @@ void TForm1::showWindow(QWidget* window) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The console's clocked link must not outlive the program's window.
-    comForm->close();
+    if (comForm)
+        comForm->close();
     QWidget::closeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!placed) {
+        placed = true;
+        WindowPlacement::place(this, nullptr);
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm1::applyLanguage() {
     state.document.setLanguage(lang);
+    memo->setLanguage(lang);
     link->setLanguage(lang);
     QtTranslations::apply(lang);
 }

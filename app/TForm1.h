@@ -39,6 +39,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first showing opens the window wholly on the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWindow();
@@ -47,7 +49,11 @@ private:
     // The log view's menu also opens the service console (in service mode) and the updater, and compares the
     // editor with a file.
     void addWindowItems();
+    // Opens a window of its own over this one, wholly on the screen.
     void showWindow(QWidget* window);
+    // The windows that a command opens are built when it first opens them.
+    TsettingsWindow& settingsWindow();
+    TComForm& consoleWindow();
     // The texts outside the editor follow the language: messages, the link's log lines, Qt's own dialogs.
     void applyLanguage();
     void onClick(const char* name, const std::function<void()>& command);
@@ -81,4 +87,5 @@ private:
     QTimer timer3;
     Language lang = Language::Polish;
     bool service = false;
+    bool placed = false;
 };

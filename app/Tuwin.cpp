@@ -1,5 +1,6 @@
 #include "app/Tuwin.h"
 
+#include "app/WindowPlacement.h"
 #include "app/widgets/LogView.h"
 
 #include <QPushButton>
@@ -34,8 +35,8 @@ void Tuwin::reject() {
 }
 
 void Tuwin::showCentred() {
+    WindowPlacement::place(this, mainWindow);
     show();
-    move(mainWindow->geometry().center() - rect().center());
 }
 
 void Tuwin::clearLines() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/StringTable.h"
+
 #include <QPlainTextEdit>
+
+#include <vector>
 
 class QMenu;
 
@@ -16,11 +20,24 @@ public:
     explicit LogView(QWidget* parent);
 
     QMenu* contextMenu() const { return menu; }
+    // An item at the end of the menu, captioned in the language last set.
+    QAction* addItem(const char* name, const char* polish, const char* english);
+    // The menu's items and the view's hint follow the language.
+    void setLanguage(Language language);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    struct Captions {
+        QAction* item;
+        const char* polish;
+        const char* english;
+    };
+    void caption(const Captions& captions);
+
     QMenu* menu;
+    std::vector<Captions> items;
+    Language language = Language::Polish;
 };
