@@ -1,7 +1,7 @@
 // Start-up time and peak memory of zkprog on the offscreen platform: from starting the process to the
 // main window's first paint (the program prints "shown" then), median of 20 runs, and the peak resident set
-// of the child. A bare Qt program showing one empty window is measured the same way in the same run as the
-// floor.
+// of the child. The floor, measured the same way in the same run, is a plain Qt window holding as many
+// labels, edits, check boxes, lists and buttons as zkprog's window (zkprog prints the counts after "shown").
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct Figures {
     double maxMb = 0;
 };
 
-// Starts the program, waits for its "shown" line and its end.
-bool measure(const char* binary, const std::string& home, Run& run) {
+// Starts the program, waits for its "shown" line and its end; what it prints after "shown" goes to after.
+bool measure(const char* binary, const std::vector<std::string>& arguments, const std::string& home, Run& run,
+             std::string* after = nullptr) {
     int output[2];
     if (pipe(output) != 0)
         return false;
@@ -50,7 +52,11 @@ bool measure(const char* binary, const std::string& home, Run& run) {
         setenv("ZKPROG_EXIT_WHEN_SHOWN", "1", 1);
         setenv("ZKPROG_HOME", home.c_str(), 1);
         setenv("XDG_STATE_HOME", home.c_str(), 1);
-        execl(binary, binary, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(binary)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(binary, argv.data());
         _exit(127);
     }
     close(output[1]);
@@ -60,6 +66,8 @@ bool measure(const char* binary, const std::string& home, Run& run) {
     while (said.find("shown\n") == std::string::npos && (got = read(output[0], buffer, sizeof buffer)) > 0)
         said.append(buffer, static_cast<std::size_t>(got));
     const auto shown = std::chrono::steady_clock::now();
+    while ((got = read(output[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, static_cast<std::size_t>(got));
     close(output[0]);
     int status = 0;
     rusage usage{};
@@ -67,6 +75,8 @@ bool measure(const char* binary, const std::string& home, Run& run) {
         return false;
     run.milliseconds = std::chrono::duration<double, std::milli>(shown - start).count();
     run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    if (after)
+        *after = said.substr(said.find("shown\n") + 6);
     return true;
 }
 
@@ -76,12 +86,13 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-bool figures(const char* binary, const std::string& home, Figures& result) {
+bool figures(const char* binary, const std::vector<std::string>& arguments, const std::string& home,
+             Figures& result) {
     std::vector<double> times;
     std::vector<double> memory;
     for (int i = 0; i < runs; ++i) {
         Run run;
-        if (!measure(binary, home, run)) {
+        if (!measure(binary, arguments, home, run)) {
             std::fprintf(stderr, "%s did not show its window\n", binary);
             return false;
         }
@@ -105,20 +116,32 @@ int main() {
     }
     Figures floor;
     Figures program;
-    // Alternating would mix cache effects into both; one warm-up run of each comes first instead.
+    // Alternating would mix cache effects into both; one warm-up run of each comes first instead. zkprog's
+    // tells the widget counts that the floor is built with.
     Run warmUp;
-    measure(BARE_WINDOW_BINARY, home, warmUp);
-    measure(ZKPROG_BINARY, home, warmUp);
-    if (!figures(BARE_WINDOW_BINARY, home, floor) || !figures(ZKPROG_BINARY, home, program))
+    std::string counts;
+    if (!measure(ZKPROG_BINARY, {}, home, warmUp, &counts)) {
+        std::fprintf(stderr, "zkprog did not show its window\n");
+        return 1;
+    }
+    std::vector<std::string> floorArguments;
+    std::istringstream words(counts);
+    for (std::string word; words >> word;)
+        floorArguments.push_back(word);
+    measure(BARE_WINDOW_BINARY, floorArguments, home, warmUp);
+    if (!figures(BARE_WINDOW_BINARY, floorArguments, home, floor) ||
+        !figures(ZKPROG_BINARY, {}, home, program))
         return 1;
 
     std::printf("start-up to first paint, offscreen, median of %d runs\n", runs);
+    std::printf("  widgets of the window and the floor: %s", counts.c_str());
     std::printf("  %-22s %8s %12s %10s\n", "", "time ms", "peak RSS MB", "(max MB)");
-    std::printf("  %-22s %8.1f %12.1f %10.1f\n", "bare Qt window (floor)", floor.medianMs, floor.medianMb,
+    std::printf("  %-22s %8.1f %12.1f %10.1f\n", "plain Qt window (floor)", floor.medianMs, floor.medianMb,
                 floor.maxMb);
     std::printf("  %-22s %8.1f %12.1f %10.1f\n", "zkprog", program.medianMs, program.medianMb, program.maxMb);
-    std::printf("  zkprog / floor: time %.2fx, memory %.2fx\n", program.medianMs / floor.medianMs,
-                program.medianMb / floor.medianMb);
+    std::printf(
+        "  zkprog / floor: time %.2fx (target 1.5x: %s), memory %.2fx\n", program.medianMs / floor.medianMs,
+        program.medianMs <= 1.5 * floor.medianMs ? "met" : "NOT met", program.medianMb / floor.medianMb);
     std::printf("  target: median below 300 ms (%s), peak RSS below 80 MB (%s)\n",
                 program.medianMs < 300 ? "met" : "NOT met", program.maxMb < 80 ? "met" : "NOT met");
     std::string cleanup = std::string("rm -rf '") + home + "'";
