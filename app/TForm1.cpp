@@ -231,8 +231,7 @@ void TForm1::addWindowItems() {
     }
     QAction* updater = memo->addItem("Aktualizacja1", "Aktualizacja programu...", "Program update...");
     connect(updater, &QAction::triggered, this, [this] { showWindow(updateAppForm.get()); });
-    QAction* compare = menu->addAction(QStringLiteral("Porównaj z plikiem…"));
-    compare->setObjectName(QStringLiteral("PorownajZPlikiem1"));
+    QAction* compare = memo->addItem("PorownajZPlikiem1", "Porównaj z plikiem…", "Compare with file…");
     connect(compare, &QAction::triggered, this, [this] { compareWithFileClick(); });
 }
 

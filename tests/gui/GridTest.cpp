@@ -252,38 +252,7 @@ TEST(Grid, EveryCaptionFitsInBothLanguages) {
             h.program->editor.setCell(ControlName::alarmCell(i, column), QStringLiteral("C/S"), std::nullopt);
     for (const Language language : {Language::Polish, Language::English}) {
         h.window->setLanguage(language);
-        QStringList clipped;
-        for (QWidget* widget : h.window->findChildren<QWidget*>()) {
-            QString text;
-            int room = 0;
-            const QFontMetrics metrics(widget->font());
-            if (auto* label = qobject_cast<QLabel*>(widget);
-                label && !label->wordWrap() && label->pixmap().isNull()) {
-                text = label->text();
-                room = label->contentsRect().width();
-            } else if (auto* box = qobject_cast<QCheckBox*>(widget);
-                       box || qobject_cast<QRadioButton*>(widget)) {
-                auto* button = static_cast<QAbstractButton*>(widget);
-                text = button->text();
-                QStyleOptionButton option;
-                option.initFrom(button);
-                option.text = text;
-                const QSize textSize(metrics.horizontalAdvance(text), metrics.height());
-                const QSize needed = button->style()->sizeFromContents(
-                    box ? QStyle::CT_CheckBox : QStyle::CT_RadioButton, &option, textSize, button);
-                room = button->width() - (needed.width() - textSize.width());
-            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                text = button->text();
-                room = button->contentsRect().width() - 2;
-            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-                text = group->title();
-                room = group->width() - 16;
-            }
-            text.remove(QLatin1Char('&'));
-            if (!text.isEmpty() && !text.contains(QLatin1Char('\n')) &&
-                metrics.horizontalAdvance(text) > room)
-                clipped << widget->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\"");
-        }
+        const QStringList clipped = clippedCaptions(h.window.get());
         EXPECT_TRUE(clipped.isEmpty()) << (language == Language::English ? "English: " : "Polish: ")
                                        << clipped.join(QStringLiteral(", ")).toStdString();
     }

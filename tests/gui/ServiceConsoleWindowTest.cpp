@@ -28,11 +28,24 @@ std::unique_ptr<WindowHarness> serviceWindow(const QString& port = QStringLitera
     });
 }
 
+// The console window, once it has been built (it is built when first opened).
 TComForm* consoleWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("ComForm"))
             return static_cast<TComForm*>(window);
     return nullptr;
+}
+
+bool consoleShown() {
+    return consoleWindow() && consoleWindow()->isVisible();
+}
+
+// Opens the console as the user does, from the log view's menu.
+TComForm* openConsole(WindowHarness& h) {
+    h.find<QMenu>(QStringLiteral("PopupMenu1"))
+        ->findChild<QAction*>(QStringLiteral("KonsolaSerwisowa1"))
+        ->trigger();
+    return consoleWindow();
 }
 
 template <typename W = QWidget> W* part(QWidget* window, const char* name) {
@@ -80,12 +93,12 @@ TEST(ServiceConsoleWindow, OpensFromTheLogMenuAndItsKeyOnlyInServiceMode) {
         auto* menu = plain.find<QMenu>(QStringLiteral("PopupMenu1"));
         EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("KonsolaSerwisowa1")), nullptr);
         QTest::keyClick(plain.window.get(), Qt::Key_K, Qt::ControlModifier);
-        EXPECT_FALSE(consoleWindow()->isVisible());
+        EXPECT_FALSE(consoleShown());
     }
     auto h = serviceWindow();
-    ASSERT_FALSE(consoleWindow()->isVisible());
+    ASSERT_FALSE(consoleShown());
     QTest::keyClick(h->window.get(), Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(consoleWindow()->isVisible());
+    ASSERT_TRUE(consoleShown());
     EXPECT_EQ(consoleWindow()->windowTitle(), QStringLiteral("ComForm"));
     consoleWindow()->close();
     EXPECT_FALSE(consoleWindow()->isVisible());
@@ -99,8 +112,7 @@ TEST(ServiceConsoleWindow, ATypedLineGoesOutOnceTheLinkIsInStepAndTheAnswersAreS
     ModuleSim sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--spi")}));
     auto h = serviceWindow(sim.port());
-    TComForm* console = consoleWindow();
-    console->show();
+    TComForm* console = openConsole(*h);
 
     typeLine(console, QStringLiteral("AT"));
     auto* input = part<QLineEdit>(console, "InputString");
@@ -124,8 +136,7 @@ TEST(ServiceConsoleWindow, ATypedLineGoesOutOnceTheLinkIsInStepAndTheAnswersAreS
 
 TEST(ServiceConsoleWindow, APortThatCannotBeOpenedIsNamedAndTheLinkCanStartAgain) {
     auto h = serviceWindow(QStringLiteral("/dev/zk-no-such-port"));
-    TComForm* console = consoleWindow();
-    console->show();
+    TComForm* console = openConsole(*h);
     QTest::mouseClick(part<QPushButton>(console, "ButtonStart"), Qt::LeftButton);
     ASSERT_EQ(h->prompts.told.size(), 1u);
     EXPECT_EQ(h->prompts.told[0].text, QStringLiteral("Błąd otwarcia portu /dev/zk-no-such-port"));
@@ -135,8 +146,7 @@ TEST(ServiceConsoleWindow, APortThatCannotBeOpenedIsNamedAndTheLinkCanStartAgain
 
 TEST(ServiceConsoleWindow, TheHistorySurvivesARestartAndUpWalksItToTheEnd) {
     auto h = serviceWindow();
-    TComForm* console = consoleWindow();
-    console->show();
+    TComForm* console = openConsole(*h);
     typeLine(console, QStringLiteral("AT+CSQ"));
     // While the line waits to go out, the input line takes no keys: Enter stores nothing more.
     typeLine(console, QStringLiteral("ignored"));

@@ -3,6 +3,7 @@
 #include "WindowHarness.h"
 
 #include "app/Tuwin.h"
+#include "app/widgets/ElidedLabel.h"
 #include "config/EditorModel.h"
 #include "link/PortChoice.h"
 
@@ -55,21 +56,24 @@ TEST(StartUp, CaptionLogLinesAndPortLabelFollowTheSettingsFile) {
         EXPECT_EQ(withoutStamp(lines[0]), QStringLiteral("Start aplikacji"));
         EXPECT_EQ(withoutStamp(lines[1]), c.port);
 
-        auto* portLabel = h.find<QLabel>(QStringLiteral("LabelPort"));
+        auto* portLabel = h.find<ElidedLabel>(QStringLiteral("LabelPort"));
         EXPECT_EQ(portLabel->text(), QStringLiteral("????????"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->text() == c.port; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->fullText() == c.port; }, 2000));
+        EXPECT_TRUE(c.port.endsWith(QString(portLabel->text()).remove(QChar(0x2026))));
     }
 }
 
-TEST(StartUp, WindowIsFixedWithTheLogHiddenAndThePrivatePageInFront) {
+TEST(StartUp, WindowOpensAtItsDesignedSizeWithTheLogHiddenAndThePrivatePageInFront) {
     WindowHarness h;
-    EXPECT_EQ(h.window->width(), 743);
-    EXPECT_EQ(h.window->minimumSize(), h.window->maximumSize());
-    EXPECT_FALSE(h.window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(h.window->size(), QSize(743, 462));
 
     auto* memo = h.find<QPlainTextEdit>(QStringLiteral("Memo1"));
     EXPECT_FALSE(memo->isVisible());
-    EXPECT_EQ(memo->geometry(), QRect(0, 40, 743, h.window->height() - 40));
+    EXPECT_EQ(memo->geometry(), QRect(0, 40, 743, 422));
+    // An enlarged window gives its room to the log view.
+    h.window->resize(790, 560);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memo->geometry() == QRect(0, 40, 790, 520); }, 2000))
+        << memo->width() << "x" << memo->height();
     EXPECT_EQ(h.find<QTabWidget>(QStringLiteral("PageControl"))->currentWidget()->objectName(),
               QStringLiteral("TabPriv"));
 

@@ -203,16 +203,35 @@ TEST(WindowFixes, TheLogViewCopiesTheSelectedSmsLine) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), memo->toPlainText());
 }
 
-TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItems) {
+TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItemsAndAllFollowTheLanguage) {
     WindowHarness h([](const QString& dir) { writeFile(dir + QStringLiteral("svcmode.txt"), QString()); });
-    auto* menu = h.find<QMenu>(QStringLiteral("PopupMenu1"));
-    QStringList captions;
-    for (const QAction* item : menu->actions())
-        captions << (item->isSeparator() ? QStringLiteral("|") : item->text());
-    EXPECT_EQ(captions, QStringList({"Kopiuj", "Zaznacz wszystko", "|", "Podsłuch", "EEP jako HEX",
-                                     "Stany wejść", "Wyłącz podsłuchiwanie", "Zapis przebiegu linii", "|",
-                                     "Konsola serwisowa...", "Aktualizacja programu...",
-                                     "Porównaj z plikiem…"}));
+    const auto captions = [&] {
+        QStringList shown;
+        for (const QAction* item : h.find<QMenu>(QStringLiteral("PopupMenu1"))->actions())
+            shown << (item->isSeparator() ? QStringLiteral("|") : item->text());
+        return shown;
+    };
+    const QStringList polish{"Kopiuj",
+                             "Zaznacz wszystko",
+                             "|",
+                             "Podsłuch",
+                             "EEP jako HEX",
+                             "Stany wejść",
+                             "Wyłącz podsłuchiwanie",
+                             "Zapis przebiegu linii",
+                             "|",
+                             "Konsola serwisowa...",
+                             "Aktualizacja programu...",
+                             "Porównaj z plikiem…"};
+    EXPECT_EQ(captions(), polish);
+    h.window->setLanguage(Language::English);
+    EXPECT_EQ(captions(), QStringList({"Copy", "Select all", "|", "Listen", "EEP as HEX", "Input states",
+                                       "Stop listening", "Line trace", "|", "Service console...",
+                                       "Program update...", "Compare with file…"}));
+    EXPECT_EQ(h.find(QStringLiteral("Memo1"))->toolTip(),
+              QStringLiteral("To close this view click the LOG button"));
+    h.window->setLanguage(Language::Polish);
+    EXPECT_EQ(captions(), polish);
 }
 
 TEST(WindowFixes, EveryControlAndActionCellHasAnAccessibleName) {

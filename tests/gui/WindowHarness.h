@@ -61,6 +61,11 @@ public:
     std::unique_ptr<TForm1> window;
 };
 
+// The captions below root that do not show whole, each as its widget's name and its text: labels, check
+// boxes, radio buttons, buttons and cells, and group titles, whose text is wider than their room, and
+// captioned widgets shown (on whichever page) that stick out of the widget they are in.
+QStringList clippedCaptions(QWidget* root);
+
 // Writes a text file (Windows-1250 is not needed: the tests use ASCII).
 void writeFile(const QString& path, const QString& content);
 QString readFile(const QString& path);

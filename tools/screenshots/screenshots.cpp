@@ -1,8 +1,11 @@
 // Writes PNG pictures of the main window into a folder: each page in both languages, the log view after
 // CFG->SMS, the control unit switched on and blinking, the save dialog, the port settings window with its
-// list open, the service-mode variant with the service console and the updater window. Runs on the offscreen
-// platform unless another one is named; on a real X server (QT_QPA_PLATFORM=xcb, for example under Xvfb) the
-// pictures are captures of the screen, as the user sees it. Settings and log live in temporary folders.
+// list open, an action cell with the keyboard's focus, the service-mode variant with the service console and
+// the updater window. With --small-screen instead: the window in English at scale factor 2 on a screen of
+// 1280 x 900 pixels, with a long network port, as it opens and scrolled to its far corner. Runs on the
+// offscreen platform unless another one is named; on a real X server (QT_QPA_PLATFORM=xcb, for example under
+// Xvfb) the pictures are captures of the screen, as the user sees it. Settings and log live in temporary
+// folders.
 
 #include "app/ProgramState.h"
 #include "app/TComForm.h"
@@ -16,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -26,11 +30,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -154,6 +161,8 @@ public:
 
     // The service console with a typed line waiting to go out, and the updater window.
     bool saveServiceWindows(const QDir& folder) {
+        // The console is built when its menu item first opens it.
+        window->findChild<QAction*>(QStringLiteral("KonsolaSerwisowa1"))->trigger();
         bool saved = true;
         for (QWidget* shown : QApplication::topLevelWidgets()) {
             if (shown->objectName() == QLatin1String("ComForm")) {
@@ -172,6 +181,24 @@ public:
         return saved;
     }
 
+    // An action cell of the private page with the keyboard's focus, as Tab leaves it.
+    bool saveCellFocus(const QDir& folder) {
+        page(1);
+        window->activateWindow();
+        QApplication::processEvents();
+        window->findChild<QWidget*>(QStringLiteral("alarmCell[6][3]"))->setFocus(Qt::TabFocusReason);
+        return save(folder, QStringLiteral("focus-on-action-cell"));
+    }
+
+    // The window as it opens on the screen, then scrolled to its far corner.
+    bool saveOpenedAndScrolled(const QDir& folder, const QString& name) {
+        bool saved = save(folder, name);
+        auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("editorScroll"));
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return saved && save(folder, name + QStringLiteral("-scrolled"));
+    }
+
     QTemporaryDir home;
     SilentPrompts prompts;
     std::unique_ptr<ProgramState> state;
@@ -180,19 +207,42 @@ public:
 
 } // namespace
 
+// The pictures of a small screen at scale factor 2, in English: the main window as it opens, and scrolled.
+int smallScreen(int argc, char* argv[], const QDir& folder) {
+    // Offscreen, the screen is one of 1280 x 900 pixels; on a real display it is the display's own.
+    QTemporaryDir config;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile screens(config.filePath(QStringLiteral("screens.json")));
+        if (!screens.open(QIODevice::WriteOnly) ||
+            screens.write(R"({"windowFrameMargins": true, "screens": [{"width": 1280, "height": 900}]})") < 0)
+            return 1;
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication application(argc, argv);
+    Session english(false, QStringLiteral("rfc2217://serial-gateway.warehouse-north.example.org:40001"));
+    english.window->setLanguage(Language::English);
+    english.page(0);
+    return english.saveOpenedAndScrolled(folder, QStringLiteral("small-screen-scale-2-english")) ? 0 : 1;
+}
+
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zkprog-screenshots DIR\n");
+    const bool small = argc == 3 && std::strcmp(argv[2], "--small-screen") == 0;
+    if (argc != 2 && !small) {
+        std::fprintf(stderr, "usage: zkprog-screenshots DIR [--small-screen]\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
+    if (small)
+        return smallScreen(argc, argv, folder);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     bool ok = true;
     {
         Session normal(false);
@@ -212,6 +262,7 @@ int main(int argc, char* argv[]) {
         ok &= normal.saveBlink(folder);
         ok &= normal.saveDialog(folder, QStringLiteral("save-dialog-polish"));
         ok &= normal.saveSettingsWindow(folder);
+        ok &= normal.saveCellFocus(folder);
         // Every page in English, the private page with the longest caption a private cell can hold.
         normal.state->editor.setChecked(QStringLiteral("fKRN40Q"), false);
         normal.state->editor.setChecked(QStringLiteral("cbReturnPhones"), false);
