@@ -187,6 +187,7 @@ public:
         window->activateWindow();
         QApplication::processEvents();
         window->findChild<QWidget*>(QStringLiteral("alarmCell[6][3]"))->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
         return save(folder, QStringLiteral("focus-on-action-cell"));
     }
 
@@ -224,6 +225,10 @@ int smallScreen(int argc, char* argv[], const QDir& folder) {
     Session english(false, QStringLiteral("rfc2217://serial-gateway.warehouse-north.example.org:40001"));
     english.window->setLanguage(Language::English);
     english.page(0);
+    // The port's label shows the port once its clock has ticked.
+    QEventLoop tick;
+    QTimer::singleShot(1100, &tick, &QEventLoop::quit);
+    tick.exec();
     return english.saveOpenedAndScrolled(folder, QStringLiteral("small-screen-scale-2-english")) ? 0 : 1;
 }
 
@@ -251,6 +256,7 @@ int main(int argc, char* argv[]) {
             normal.page(i);
             ok &= normal.save(folder, QStringLiteral("page-%1").arg(QLatin1String(pages[i])));
         }
+        ok &= normal.saveCellFocus(folder);
         normal.state->editor.setChecked(QStringLiteral("fUSE_ZONE"), true);
         normal.state->editor.setChecked(QStringLiteral("fKRN40Q"), true);
         normal.page(3);
@@ -262,7 +268,6 @@ int main(int argc, char* argv[]) {
         ok &= normal.saveBlink(folder);
         ok &= normal.saveDialog(folder, QStringLiteral("save-dialog-polish"));
         ok &= normal.saveSettingsWindow(folder);
-        ok &= normal.saveCellFocus(folder);
         // Every page in English, the private page with the longest caption a private cell can hold.
         normal.state->editor.setChecked(QStringLiteral("fKRN40Q"), false);
         normal.state->editor.setChecked(QStringLiteral("cbReturnPhones"), false);
