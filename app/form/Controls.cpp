@@ -65,7 +65,7 @@ void labelFor(QLabel* caption, QWidget* control) {
 
 void hiddenLabelFor(QWidget* control, const QString& format, const QStringList& captions) {
     auto* caption = new QLabel(control->parentWidget());
-    caption->setObjectName(control->objectName() + QStringLiteral(".label"));
+    caption->setObjectName(QStringLiteral("captionOf:") + control->objectName());
     caption->hide();
     caption->setBuddy(control);
     DerivedTexts::captionAfter(caption, format, captions);
