@@ -16,13 +16,13 @@ QMargins frameOf(const QWidget* window) {
             outer.bottom() - inner.bottom()};
 }
 
-// The frame the window manager puts around the window: known once a window has been shown; before that the
-// frame of the window it opens over, else the style's idea of a title bar and border.
+// The frame the window manager puts around the window: known once the window manager has framed the window;
+// before that the frame of the window it opens over, else the style's idea of a title bar and border.
 QMargins expectedFrame(const QWidget* window, const QWidget* over) {
-    if (window->isVisible())
-        return frameOf(window);
-    if (over && over->isVisible())
-        return frameOf(over);
+    if (const QMargins own = frameOf(window); !own.isNull())
+        return own;
+    if (const QMargins parents = over ? frameOf(over) : QMargins(); !parents.isNull())
+        return parents;
     const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     return {border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border};
 }

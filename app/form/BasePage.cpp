@@ -2,6 +2,7 @@
 #include "app/form/Form.h"
 
 #include "app/binding/DerivedTexts.h"
+#include "app/widgets/StylePicture.h"
 #include "config/EditorModel.h"
 
 #include <QFrame>
@@ -51,7 +52,7 @@ void buildBasePage(QWidget* page) {
 
     const auto picture = [page](const char* name, const char* hint, QStyle::StandardPixmap pixmap, QRect at) {
         QToolButton* image = imageButton(page, QLatin1String(name), QString::fromUtf8(hint), at);
-        image->setIcon(page->style()->standardIcon(pixmap));
+        image->setIcon(StylePicture::icon(page, pixmap));
         return image;
     };
     // The pictures are named by what they do and the column of phones they do it to.

@@ -3,6 +3,7 @@
 
 #include "app/binding/DerivedTexts.h"
 #include "app/widgets/ElidedLabel.h"
+#include "app/widgets/StylePicture.h"
 #include "app/widgets/UpDownButtons.h"
 
 #include <QCheckBox>
@@ -102,7 +103,7 @@ QGroupBox* buildSystemParameters(QWidget* parent) {
     field(2, 4, "lblObjectNumber", fixedEdit("fOBJECT", 50));
     QToolButton* link =
         imageButton(band, QStringLiteral("Image1"), QStringLiteral("https://www.velt.example/"), QRect());
-    link->setIcon(band->style()->standardIcon(QStyle::SP_DriveNetIcon));
+    link->setIcon(StylePicture::icon(band, QStyle::SP_DriveNetIcon));
     DerivedTexts::nameAfter(link, QStringLiteral("Strona producenta"));
     grid->addWidget(label(band, QStringLiteral("Label1"), QRect()), 3, 4);
     // The port's name, however long, takes only the room of its column, so the captions beside it stay whole.

@@ -2,6 +2,7 @@
 
 #include "app/binding/DerivedTexts.h"
 #include "app/widgets/GradientToolBar.h"
+#include "app/widgets/StylePicture.h"
 
 #include <QKeySequence>
 #include <QStyle>
@@ -45,7 +46,7 @@ GradientToolBar* buildToolBar(QWidget* window) {
         button->setObjectName(QLatin1String(tool.name));
         button->setText(QString::fromUtf8(tool.caption));
         button->setToolTip(QString::fromUtf8(tool.hint));
-        button->setIcon(bar->style()->standardIcon(tool.picture));
+        button->setIcon(StylePicture::icon(bar, tool.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         if (const QKeySequence keys(QLatin1String(tool.keys)); !keys.isEmpty()) {
