@@ -2,6 +2,7 @@
 
 #include "cli/DeviceCli.h"
 #include "cli/DiffCli.h"
+#include "cli/HistoryCli.h"
 #include "cli/TerminalUser.h"
 #include "cli/UpdateCli.h"
 
@@ -30,8 +31,10 @@ const char* const usage =
     "  read --port P [-o OUT.zkl] [FILE.zkl]\n"
     "                       read the module's configuration (with FILE's password) and write it to OUT.zkl\n"
     "                       as Save writes it; only a configuration read whole is written\n"
-    "  program FILE.zkl --port P\n"
-    "                       program FILE's configuration into the module\n"
+    "  program FILE.zkl --port P [--backup]\n"
+    "                       program FILE's configuration into the module; --backup reads the module first\n"
+    "                       (with FILE's password) into the history and programs only when that read ends\n"
+    "                       well\n"
     "  delete-password --port P [--yes]\n"
     "                       delete the module's password and configuration (asks first unless --yes)\n"
     "  reset --port P       reset the module\n"
@@ -43,6 +46,15 @@ const char* const usage =
     "                       them: caption, value in A, value in B; either side may be --port P instead\n"
     "                       (the module, read with the other file's password); exit 0 equal, 1 different,\n"
     "                       2 a file or the module could not be read\n"
+    "  history [--object NUMBER] [--limit N]\n"
+    "                       list the module history (every read and program), newest first: id, time,\n"
+    "                       read or program, outcome, port, object number, status line, tab-separated\n"
+    "  history show ID [-o FILE.zkl]\n"
+    "                       write record ID's configuration as Save writes it (to standard output\n"
+    "                       without -o)\n"
+    "  history restore ID --port P\n"
+    "                       program record ID's configuration into the module byte for byte (its password\n"
+    "                       unlocks the module); exit status as program\n"
     "  update --check       ask the update server (ZKPROG.INI, section UPDATE) whether a newer program is\n"
     "                       offered; prints the version lines, exits 3 when a newer one is offered\n"
     "  update --dry-run     everything the desktop program's update does short of the swap: download the\n"
@@ -59,8 +71,8 @@ const char* const usage =
     "The device commands print the event log on standard output without time stamps.\n"
     "Exit status: 0 done, 1 the module failed or refused, or a file or a field could not be used, or a\n"
     "newer program would be refused (update --dry-run), 2 a port error, an update server that cannot be\n"
-    "asked, a failed transfer, or a wrong command line, 3 a newer program is offered (update --check) or\n"
-    "would be installed (update --dry-run).\n";
+    "asked, a failed transfer, a wrong command line, an unknown history record or a history that cannot\n"
+    "be opened, 3 a newer program is offered (update --check) or would be installed (update --dry-run).\n";
 
 using Command = std::function<QStringList(const EditorModel&, ConfigImage&)>;
 
@@ -91,6 +103,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
         return runDeviceCommand(arguments, out, err);
     if (!arguments.isEmpty() && isDiffCommand(arguments[0]))
         return runDiffCommand(arguments, out, err);
+    if (!arguments.isEmpty() && isHistoryCommand(arguments[0]))
+        return runHistoryCommand(arguments, out, err);
     if (!arguments.isEmpty() && isUpdateCommand(arguments[0]))
         return runUpdateCommand(arguments, out, err);
     if (arguments.isEmpty() || arguments.size() > 2) {

@@ -2,10 +2,12 @@
 
 #include "cli/TerminalUser.h"
 #include "common/EventLog.h"
+#include "common/ProgramPaths.h"
 #include "common/StopSignals.h"
 #include "config/ConfigImage.h"
 #include "config/EditorModel.h"
 #include "files/ConfigFile.h"
+#include "history/ModuleHistory.h"
 #include "link/DeviceCommands.h"
 #include "link/DeviceProtocol.h"
 #include "link/EnumeratePorts.h"
@@ -60,10 +62,13 @@ int listPorts(std::FILE* out) {
 class Session {
 public:
     Session(std::FILE* out, std::FILE* err, bool assumeYes, const QString& portName)
-        : err(err), user(out, err, assumeYes), protocol(port, user),
-          commands(port, protocol, editor, image, user, user) {
+        : err(err), user(out, err, assumeYes),
+          history(ProgramPaths::historyFile(), [this](const QString& line) { user.log(line); }),
+          protocol(port, user), commands(port, protocol, editor, image, user, user) {
         DeviceProtocol::configurePort(port);
         port.setPort(portName);
+        commands.setExchangeListener(
+            [this](const FinishedExchange& exchange) { history.recordExchange(exchange); });
         QObject::connect(&log, &EventLog::viewLine,
                          [this](const QString&, const QString& text, bool) { user.log(text); });
     }
@@ -134,6 +139,7 @@ public:
     TComPort port;
     LineTrace trace;
     TerminalUser user;
+    ModuleHistory history;
     DeviceProtocol protocol;
     DeviceCommands commands;
 };
@@ -154,7 +160,9 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
     const QCommandLineOption yesOption(QStringLiteral("yes"));
     const QCommandLineOption inputsOption(QStringLiteral("inputs"));
     const QCommandLineOption echoOption(QStringLiteral("echo"));
-    parser.addOptions({portOption, outputOption, traceOption, yesOption, inputsOption, echoOption});
+    const QCommandLineOption backupOption(QStringLiteral("backup"));
+    parser.addOptions(
+        {portOption, outputOption, traceOption, yesOption, inputsOption, echoOption, backupOption});
     if (!parser.parse(QStringList{QStringLiteral("zkprog-cli")} + arguments.mid(1)))
         return usageError(err, parser.errorText());
 
@@ -168,7 +176,8 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
         {QStringLiteral("ports"), {{}, 0, 0}},
         {QStringLiteral("read"),
          {{QStringLiteral("port"), QStringLiteral("o"), QStringLiteral("trace")}, 0, 1}},
-        {QStringLiteral("program"), {{QStringLiteral("port"), QStringLiteral("trace")}, 1, 1}},
+        {QStringLiteral("program"),
+         {{QStringLiteral("port"), QStringLiteral("trace"), QStringLiteral("backup")}, 1, 1}},
         {QStringLiteral("delete-password"),
          {{QStringLiteral("port"), QStringLiteral("yes"), QStringLiteral("trace")}, 0, 0}},
         {QStringLiteral("reset"), {{QStringLiteral("port"), QStringLiteral("trace")}, 0, 0}},
@@ -210,8 +219,10 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
             return Failed;
         return statusOf(result, err);
     }
-    if (command == QLatin1String("program"))
+    if (command == QLatin1String("program")) {
+        session.commands.setBackupBeforeProgram(parser.isSet(backupOption));
         return statusOf(session.commands.program(), err);
+    }
     if (command == QLatin1String("delete-password"))
         return statusOf(session.commands.deletePassword(), err);
     if (command == QLatin1String("reset"))
@@ -228,6 +239,16 @@ int readModule(const QString& port, const QString& passwordFile, std::FILE* log,
     if (result.outcome == CommandOutcome::Succeeded)
         use(session.editor);
     return statusOf(result, err);
+}
+
+int programRecord(const HistoryRecord& record, const QString& port, const QString& tracePath, std::FILE* out,
+                  std::FILE* err) {
+    Session session(out, err, false, port);
+    if (!session.startTrace(tracePath))
+        return Failed;
+    loadRecord(record, session.image, session.editor);
+    session.user.log(QStringLiteral("Przywracany ") + recordName(record, Language::Polish));
+    return statusOf(session.commands.program(), err);
 }
 
 } // namespace Cli

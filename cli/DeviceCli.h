@@ -6,6 +6,7 @@
 #include <functional>
 
 class EditorModel;
+struct HistoryRecord;
 
 // The zkprog-cli commands that talk to a module: ports, read, program, delete-password, reset, listen.
 namespace Cli {
@@ -19,5 +20,10 @@ int runDeviceCommand(const QStringList& arguments, std::FILE* out, std::FILE* er
 // lines go to log. Hands the editor to use when the whole configuration was read. Returns read's exit status.
 int readModule(const QString& port, const QString& passwordFile, std::FILE* log, std::FILE* err,
                const std::function<void(EditorModel&)>& use);
+
+// Programs a record's whole configuration into the module on the port byte for byte, unlocked with the
+// record's password. Returns program's exit status.
+int programRecord(const HistoryRecord& record, const QString& port, const QString& tracePath, std::FILE* out,
+                  std::FILE* err);
 
 } // namespace Cli

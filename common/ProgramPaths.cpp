@@ -44,4 +44,11 @@ QString logFile() {
     return state + QStringLiteral("/zkprog/zkl.txt");
 }
 
+QString historyFile() {
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/zkprog/history.sqlite");
+}
+
 } // namespace ProgramPaths

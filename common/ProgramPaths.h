@@ -18,5 +18,7 @@ bool canReplaceProgramFile(const QString& file);
 QString settingsFile();
 // The event log file zkl.txt: $XDG_STATE_HOME/zkprog/ (by default ~/.local/state/zkprog/).
 QString logFile();
+// The module history: $XDG_DATA_HOME/zkprog/history.sqlite (by default ~/.local/share/zkprog/).
+QString historyFile();
 
 } // namespace ProgramPaths

@@ -15,10 +15,33 @@ namespace {
 
 const QString readPortError = QStringLiteral("Błąd otwarcia portu komunikacyjnego ");
 constexpr int deleteQuestion = 89;
+const QString objectControl = QStringLiteral("fOBJECT");
 
 CommandOutcome outcomeOf(DeviceProtocol::Result result) {
     return result == DeviceProtocol::Result::Completed ? CommandOutcome::Succeeded
                                                        : CommandOutcome::ModuleFailed;
+}
+
+// A stream that stopped after a byte went out (Program) or came in (Read) left a part done, whatever stopped
+// it.
+FinishedExchange::Outcome exchangeOutcome(DeviceProtocol::Result result, int streamed) {
+    using Outcome = FinishedExchange::Outcome;
+    if (result == DeviceProtocol::Result::Completed)
+        return Outcome::Completed;
+    if (streamed > 0)
+        return Outcome::Partial;
+    return result == DeviceProtocol::Result::NoAnswer ? Outcome::NoAnswer : Outcome::Refused;
+}
+
+QByteArray bytesOf(const ConfigImage& image, int count) {
+    return QByteArray(reinterpret_cast<const char*>(image.data().data()), count);
+}
+
+// The object number of a whole configuration read apart from the editor.
+QString objectOf(ConfigImage image) {
+    EditorModel scratch;
+    loadReceived(image, scratch);
+    return scratch.text(objectControl);
 }
 
 } // namespace
@@ -69,10 +92,10 @@ CommandOutcome DeviceCommands::exchange(bool write) {
     // module is left alone.
     if (!convert())
         return CommandOutcome::FieldError;
-    port.Open();
-    const auto result = protocol.SendReceiveConfig(write, image, editor.text(QStringLiteral("fPASSWORD")),
-                                                   editor.checked(QStringLiteral("cbReturnPhones")));
-    port.Close();
+    if (write && backupFirst && !backUp())
+        return CommandOutcome::ModuleFailed;
+    FinishedExchange record;
+    const auto result = converse(write, image, record);
     // Whatever the outcome: unchanged after a failed check, partly read after a missing byte. What the
     // editor cannot show of a whole configuration is said at once; it stays in the editor's base.
     if (!write) {
@@ -81,7 +104,58 @@ CommandOutcome DeviceCommands::exchange(bool write) {
             for (const QString& line : keptFieldNotices(editor, KeptSource::Module, lang))
                 user.log(line);
     }
+    record.object = editor.text(objectControl);
+    tell(record);
     return outcomeOf(result);
+}
+
+DeviceProtocol::Result DeviceCommands::converse(bool write, ConfigImage& target, FinishedExchange& record) {
+    record.operation = write ? FinishedExchange::Operation::Program : FinishedExchange::Operation::Read;
+    record.port = port.Port();
+    if (write)
+        record.bytes = bytesOf(target, ConfigImage::moduleSize);
+    port.Open();
+    // The bytes read are taken before tab2form changes the image in place.
+    const auto fill = [&](FinishedExchange::Outcome outcome) {
+        record.outcome = outcome;
+        record.status = protocol.statusText();
+        record.byteCount = write ? protocol.streamSent() : protocol.streamAnswered();
+        if (!write)
+            record.bytes = bytesOf(target, record.byteCount);
+    };
+    try {
+        const auto result =
+            protocol.SendReceiveConfig(write, target, editor.text(QStringLiteral("fPASSWORD")),
+                                       editor.checked(QStringLiteral("cbReturnPhones")));
+        port.Close();
+        fill(exchangeOutcome(result, write ? protocol.streamSent() : protocol.streamAnswered()));
+        return result;
+    } catch (const EComPort& error) {
+        fill(FinishedExchange::Outcome::PortError);
+        if (record.status.isEmpty())
+            record.status = error.message();
+        record.object = editor.text(objectControl);
+        tell(record);
+        throw;
+    }
+}
+
+bool DeviceCommands::backUp() {
+    ConfigImage copy = image;
+    FinishedExchange record;
+    const bool read = converse(false, copy, record) == DeviceProtocol::Result::Completed;
+    record.object = read ? objectOf(copy) : editor.text(objectControl);
+    tell(record);
+    if (!read)
+        user.log(lang == Language::Polish
+                     ? QStringLiteral("Nie odczytano kopii modułu: programowanie przerwane.")
+                     : QStringLiteral("The module's copy was not read: programming stopped."));
+    return read;
+}
+
+void DeviceCommands::tell(const FinishedExchange& record) {
+    if (exchangeEnded)
+        exchangeEnded(record);
 }
 
 CommandResult DeviceCommands::read() {

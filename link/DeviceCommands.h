@@ -1,14 +1,15 @@
 #pragma once
 
 #include "common/StringTable.h"
+#include "link/DeviceProtocol.h"
 #include "link/EComPort.h"
+#include "link/FinishedExchange.h"
 
 #include <QString>
 
 #include <optional>
 
 class ConfigImage;
-class DeviceProtocol;
 class EditorModel;
 class LinkUser;
 class Prompts;
@@ -41,6 +42,12 @@ public:
     void setLanguage(Language language);
     // Whether a toolbar command is running (it reports its own port failures).
     bool busy() const { return running; }
+    // Hears of every Read and Program that reached the port, once it has ended (the module history).
+    void setExchangeListener(ExchangeListener listener) { exchangeEnded = std::move(listener); }
+    // Program first reads the module, with the editor's password, into an image of its own (the editor is
+    // left alone), so that what the module held is heard of too; a read that fails stops the Program.
+    void setBackupBeforeProgram(bool on) { backupFirst = on; }
+    bool backupBeforeProgram() const { return backupFirst; }
 
     // Editor to image, exchange (read), image to editor.
     CommandResult read();
@@ -72,6 +79,12 @@ private:
     bool convert();
     // Read (write false) or Program (write true) on the editor's image.
     CommandOutcome exchange(bool write);
+    // One exchange with target on the port, which it opens and closes; record is filled but for the object
+    // number. A port that fails on the way is heard of here, then raised again.
+    DeviceProtocol::Result converse(bool write, ConfigImage& target, FinishedExchange& record);
+    // The module's copy before a Program; false (and the log says why) when it could not be read.
+    bool backUp();
+    void tell(const FinishedExchange& record);
 
     TComPort& port;
     DeviceProtocol& protocol;
@@ -81,4 +94,6 @@ private:
     Prompts& prompts;
     Language lang = Language::Polish;
     bool running = false;
+    bool backupFirst = false;
+    ExchangeListener exchangeEnded;
 };

@@ -165,6 +165,7 @@ void DeviceProtocol::stream(bool write, ConfigImage& image) {
         // Set before the write: a local port may take the reply in while the write returns.
         receive.count = 0;
         port.WriteText(QByteArray(1, static_cast<char>(image[k])));
+        sent = k + 1;
         waitTicks(byteTicks, [this] { return receive.count >= 1; });
         const std::uint8_t reply = receive.byte(0);
         if (counter <= 0) {
@@ -183,6 +184,7 @@ void DeviceProtocol::stream(bool write, ConfigImage& image) {
             return;
         }
         image[k] = reply;
+        answered = k + 1;
         user.progress(k + 1, streamLength);
     }
 }
@@ -197,14 +199,18 @@ void DeviceProtocol::extraBytes() {
 }
 
 void DeviceProtocol::statusLine(const Announcement& a) {
-    user.log(QStringLiteral("Platform:%1 Soft:%2 Cfg:0x%3 Pwd1:0x%4 Pwd2:0x%5")
+    status = QStringLiteral("Platform:%1 Soft:%2 Cfg:0x%3 Pwd1:0x%4 Pwd2:0x%5")
                  .arg(a.platform)
                  .arg(a.firmware)
-                 .arg(hex2(a.configuration), hex2(a.passwordState), hex2(a.unlockReply)));
+                 .arg(hex2(a.configuration), hex2(a.passwordState), hex2(a.unlockReply));
+    user.log(status);
 }
 
 DeviceProtocol::Result DeviceProtocol::SendReceiveConfig(bool write, ConfigImage& image,
                                                          const QString& password, bool returnPhones) {
+    sent = 0;
+    answered = 0;
+    status.clear();
     user.showLog();
     processMessages();
     const BusyWhile busy(user);

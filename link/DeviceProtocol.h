@@ -55,6 +55,11 @@ public:
     Mode receiveMode() const { return receive.mode; }
     void setReceiveMode(Mode mode) { receive.mode = mode; }
     int ticks() const { return counter; }
+    // Of the last exchange: the stream bytes sent, the stream bytes answered as they should be (stored when
+    // reading), and the status line ("Platform:... Pwd2:..."; empty until it is logged).
+    int streamSent() const { return sent; }
+    int streamAnswered() const { return answered; }
+    const QString& statusText() const { return status; }
 
     // The reset pulse: opens the port if need be, discards both queues, RTS on for 600 ms, RTS off.
     void resetClick();
@@ -106,4 +111,7 @@ private:
 
     ReceiveState receive;
     int counter = 0;
+    int sent = 0;
+    int answered = 0;
+    QString status;
 };

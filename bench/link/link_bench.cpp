@@ -141,6 +141,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    qputenv("XDG_DATA_HOME", state.path().toUtf8());
 
     EditorModel editor;
     EventLog log{QString()};

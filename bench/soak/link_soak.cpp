@@ -35,6 +35,7 @@ public:
     explicit Soak(quint32 seed) : random(seed) {
         environment.insert(QStringLiteral("ZKPROG_HOME"), home.path());
         environment.insert(QStringLiteral("XDG_STATE_HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     }
 
     Run cli(const QStringList& arguments) {

@@ -52,6 +52,7 @@ bool measure(const char* binary, const std::vector<std::string>& arguments, cons
         setenv("ZKPROG_EXIT_WHEN_SHOWN", "1", 1);
         setenv("ZKPROG_HOME", home.c_str(), 1);
         setenv("XDG_STATE_HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(binary)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -19,6 +19,7 @@ Result run(const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     static QTemporaryDir state;
     env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZKPROG_CLI), arguments);
     process.waitForFinished(60000);

@@ -31,6 +31,7 @@ QProcessEnvironment environment() {
     static QTemporaryDir state;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
     env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
     return env;
 }

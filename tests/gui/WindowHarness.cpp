@@ -29,6 +29,7 @@ void ScriptedPrompts::tell(const QString& caption, const QString& text, Icon ico
 WindowHarness::WindowHarness(const std::function<void(const QString&)>& prepare) {
     qputenv("ZKPROG_HOME", home.path().toUtf8());
     qputenv("XDG_STATE_HOME", stateHome.path().toUtf8());
+    qputenv("XDG_DATA_HOME", stateHome.path().toUtf8());
     if (prepare)
         prepare(ProgramPaths::programDirectory());
     program = std::make_unique<ProgramState>(ProgramPaths::logFile(), ProgramPaths::programDirectory());
@@ -43,6 +44,7 @@ WindowHarness::~WindowHarness() {
     program.reset();
     qunsetenv("ZKPROG_HOME");
     qunsetenv("XDG_STATE_HOME");
+    qunsetenv("XDG_DATA_HOME");
 }
 
 void WindowHarness::click(const QString& name) const {

@@ -54,6 +54,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZKPROG_HOME"), dir.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ZKPROG_CLI), arguments);
         process.waitForFinished(60000);

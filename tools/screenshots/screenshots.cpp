@@ -57,6 +57,7 @@ public:
     explicit Session(bool serviceMode, const QString& port = {}) {
         qputenv("ZKPROG_HOME", home.path().toUtf8());
         qputenv("XDG_STATE_HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
         if (serviceMode) {
             QFile marker(home.filePath(QStringLiteral("svcmode.txt")));
             marker.open(QIODevice::WriteOnly);
