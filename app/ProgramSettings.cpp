@@ -7,6 +7,7 @@ namespace {
 const QString section = QStringLiteral("SETTINGS");
 const QString portKey = QStringLiteral("port");
 const QString languageKey = QStringLiteral("language");
+const QString backupKey = QStringLiteral("backup");
 
 QString read(const QString& settingsFile, const QString& key, const QString& fallback) {
     const std::optional<IniFile> ini = IniFile::load(settingsFile);
@@ -41,6 +42,18 @@ bool savePort(const QString& settingsFile, const QString& name, QString* error) 
     if (!ini)
         return false;
     ini->writeString(section, portKey, name);
+    return ini->save(settingsFile, error);
+}
+
+bool backupBeforeProgram(const QString& settingsFile) {
+    return read(settingsFile, backupKey, QStringLiteral("0")).trimmed() == QLatin1String("1");
+}
+
+bool saveBackupBeforeProgram(const QString& settingsFile, bool on, QString* error) {
+    std::optional<IniFile> ini = IniFile::load(settingsFile, error);
+    if (!ini)
+        return false;
+    ini->writeString(section, backupKey, on ? QStringLiteral("1") : QStringLiteral("0"));
     return ini->save(settingsFile, error);
 }
 

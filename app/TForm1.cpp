@@ -4,6 +4,7 @@
 #include "app/ProgramState.h"
 #include "app/QtTranslations.h"
 #include "app/TComForm.h"
+#include "app/THistoryWindow.h"
 #include "app/TsettingsWindow.h"
 #include "app/TupdateAppForm.h"
 #include "app/Tuwin.h"
@@ -21,6 +22,8 @@
 #include "config/ConfigBase.h"
 #include "config/Conversions.h"
 #include "files/ConfigDocument.h"
+#include "files/KeptFieldNotices.h"
+#include "history/ModuleHistory.h"
 #include "report/ConfigCompare.h"
 #include "sms/SmsListing.h"
 
@@ -62,6 +65,8 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
 
     state.log.Log(StringTable::text(Pair::StartOfApplication, lang));
     link->port().setPort(ProgramSettings::portName(ProgramPaths::settingsFile()));
+    link->commands().setBackupBeforeProgram(
+        ProgramSettings::backupBeforeProgram(ProgramPaths::settingsFile()));
     state.log.Log(portName());
 
     timer3.setInterval(1000);
@@ -126,6 +131,9 @@ TsettingsWindow& TForm1::settingsWindow() {
     if (!settings) {
         settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
         binding->bindTree(settings);
+        settings->setBackupBeforeProgram(link->commands().backupBeforeProgram());
+        connect(settings, &TsettingsWindow::backupChosen, this,
+                [this](bool on) { link->commands().setBackupBeforeProgram(on); });
     }
     return *settings;
 }
@@ -134,6 +142,29 @@ TComForm& TForm1::consoleWindow() {
     if (!comForm)
         comForm = std::make_unique<TComForm>(state.image, prompts, [this] { return portName(); });
     return *comForm;
+}
+
+THistoryWindow& TForm1::historyWindow() {
+    if (!history) {
+        const auto open = [this](const HistoryRecord& record) {
+            showLog();
+            state.log.Log(
+                (lang == Language::Polish ? QStringLiteral("Otwarto ") : QStringLiteral("Opened ")) +
+                recordName(record, lang));
+            // As a Read loads a module: Programuj then gives the module these bytes back.
+            loadRecord(record, state.image, state.editor);
+            for (const QString& line : keptFieldNotices(state.editor, KeptSource::Module, lang))
+                state.log.Log(line);
+        };
+        history = new THistoryWindow(
+            link->historyFile(), prompts, open, [this](const QString& line) { state.log.Log(line); }, this);
+        history->setLanguage(lang);
+        connect(link, &WindowLink::exchangeRecorded, history, [this] {
+            if (history->isVisible())
+                history->refresh();
+        });
+    }
+    return *history;
 }
 
 QAbstractButton* TForm1::button(const char* name) const {
@@ -233,6 +264,11 @@ void TForm1::addWindowItems() {
     connect(updater, &QAction::triggered, this, [this] { showWindow(updateAppForm.get()); });
     QAction* compare = memo->addItem("PorownajZPlikiem1", "Porównaj z plikiem…", "Compare with file…");
     connect(compare, &QAction::triggered, this, [this] { compareWithFileClick(); });
+    QAction* historyItem = memo->addItem("HistoriaModulow1", "Historia modułów…", "Module history…");
+    historyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    historyItem->setShortcutContext(Qt::WindowShortcut);
+    addAction(historyItem);
+    connect(historyItem, &QAction::triggered, this, [this] { showWindow(&historyWindow()); });
 }
 
 void TForm1::showWindow(QWidget* window) {
@@ -262,6 +298,8 @@ void TForm1::applyLanguage() {
     state.document.setLanguage(lang);
     memo->setLanguage(lang);
     link->setLanguage(lang);
+    if (history)
+        history->setLanguage(lang);
     QtTranslations::apply(lang);
 }
 

@@ -11,6 +11,7 @@
 class EditorBinding;
 class LogView;
 class TComForm;
+class THistoryWindow;
 class TsettingsWindow;
 class TupdateAppForm;
 class Tuwin;
@@ -46,14 +47,15 @@ private:
     void buildWindow();
     void connectCommands();
     void addServiceItems();
-    // The log view's menu also opens the service console (in service mode) and the updater, and compares the
-    // editor with a file.
+    // The log view's menu also opens the service console (in service mode) and the updater, compares the
+    // editor with a file, and opens the module history.
     void addWindowItems();
     // Opens a window of its own over this one, wholly on the screen.
     void showWindow(QWidget* window);
     // The windows that a command opens are built when it first opens them.
     TsettingsWindow& settingsWindow();
     TComForm& consoleWindow();
+    THistoryWindow& historyWindow();
     // The texts outside the editor follow the language: messages, the link's log lines, Qt's own dialogs.
     void applyLanguage();
     void onClick(const char* name, const std::function<void()>& command);
@@ -81,6 +83,7 @@ private:
     WindowLink* link = nullptr;
     Tuwin* uwin = nullptr;
     TsettingsWindow* settings = nullptr;
+    THistoryWindow* history = nullptr;
     // Windows of their own, not children of this one: their controls' names repeat the main window's.
     std::unique_ptr<TComForm> comForm;
     std::unique_ptr<TupdateAppForm> updateAppForm;

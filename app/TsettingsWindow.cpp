@@ -4,6 +4,7 @@
 #include "common/Prompts.h"
 #include "link/TComPort.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +25,8 @@ QString entryText(const PortInfo& port) {
 TsettingsWindow::TsettingsWindow(TComPort& port, const QString& settingsFile, Prompts& prompts,
                                  QWidget* parent, PortSource ports)
     : QDialog(parent), comPort(port), settingsFile(settingsFile), prompts(prompts), ports(std::move(ports)),
-      ComComboBox1(new QComboBox), networkPort(new QLineEdit) {
+      ComComboBox1(new QComboBox), networkPort(new QLineEdit),
+      backup(new QCheckBox(QStringLiteral("Kopia modułu przed programowaniem"))) {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Ustawienia"));
     setModal(true);
@@ -44,6 +46,12 @@ TsettingsWindow::TsettingsWindow(TComPort& port, const QString& settingsFile, Pr
     groupLayout->addWidget(networkLabel);
     groupLayout->addWidget(networkPort);
 
+    backup->setObjectName(QStringLiteral("cbBackupBeforeProgram"));
+    backup->setAccessibleName(backup->text());
+    backup->setToolTip(
+        QStringLiteral("Programuj najpierw odczytuje moduł hasłem z edytora do historii modułów "
+                       "i programuje tylko wtedy, gdy ten odczyt się udał."));
+
     auto* btnSAve = new QPushButton(QStringLiteral("Zapisz"));
     btnSAve->setObjectName(QStringLiteral("btnSAve"));
     btnSAve->setDefault(true);
@@ -56,12 +64,14 @@ TsettingsWindow::TsettingsWindow(TComPort& port, const QString& settingsFile, Pr
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(group);
+    layout->addWidget(backup);
     layout->addStretch();
     layout->addLayout(buttons);
     resize(175, 198);
 
     connect(ComComboBox1, &QComboBox::activated, this, &TsettingsWindow::choose);
     connect(networkPort, &QLineEdit::editingFinished, this, &TsettingsWindow::chooseNetworkPort);
+    connect(backup, &QCheckBox::clicked, this, &TsettingsWindow::backupChosen);
     connect(btnSAve, &QPushButton::clicked, this, &TsettingsWindow::btnSAveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TsettingsWindow::btnCancelClick);
 }
@@ -71,8 +81,17 @@ void TsettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+bool TsettingsWindow::backupBeforeProgram() const {
+    return backup->isChecked();
+}
+
+void TsettingsWindow::setBackupBeforeProgram(bool on) {
+    backup->setChecked(on);
+}
+
 void TsettingsWindow::FormShow() {
     savedPort = comPort.Port();
+    savedBackup = backup->isChecked();
     fillList();
     // Wide enough for the longest description.
     resize(size().expandedTo(sizeHint()));
@@ -112,6 +131,14 @@ void TsettingsWindow::apply(const QString& name) {
 }
 
 void TsettingsWindow::btnSAveClick() {
+    // Stored only when changed, so that a file that never named it stays as it was.
+    if (QString reason;
+        backup->isChecked() != ProgramSettings::backupBeforeProgram(settingsFile) &&
+        !ProgramSettings::saveBackupBeforeProgram(settingsFile, backup->isChecked(), &reason)) {
+        prompts.tell(QString(), QStringLiteral("Unable to write to %1\n%2").arg(settingsFile, reason),
+                     Prompts::Icon::Stop);
+        return;
+    }
     QString choice = ComComboBox1->currentData().toString();
     if (const QString typed = networkPort->text().trimmed(); !typed.isEmpty()) {
         if (!isNetworkPortName(typed)) {
@@ -137,5 +164,9 @@ void TsettingsWindow::btnSAveClick() {
 
 void TsettingsWindow::btnCancelClick() {
     apply(savedPort);
+    if (backup->isChecked() != savedBackup) {
+        backup->setChecked(savedBackup);
+        emit backupChosen(savedBackup);
+    }
     reject();
 }

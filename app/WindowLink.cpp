@@ -2,6 +2,7 @@
 
 #include "app/ProgramState.h"
 #include "app/widgets/InputBlocker.h"
+#include "common/ProgramPaths.h"
 #include "common/Prompts.h"
 
 #include <QApplication>
@@ -11,8 +12,13 @@ WindowLink::WindowLink(ProgramState& state, Prompts& prompts, QWidget* window, Q
                        std::function<void()> showLog)
     : QObject(window), state(state), prompts(prompts), blocker(new InputBlocker(window)), bar(progress),
       bringUpLog(std::move(showLog)), protocol(ComPort1, *this),
-      deviceCommands(ComPort1, protocol, state.editor, state.image, *this, prompts) {
+      deviceCommands(ComPort1, protocol, state.editor, state.image, *this, prompts),
+      history(ProgramPaths::historyFile(), [this](const QString& line) { log(line); }) {
     DeviceProtocol::configurePort(ComPort1);
+    deviceCommands.setExchangeListener([this](const FinishedExchange& exchange) {
+        history.recordExchange(exchange);
+        emit exchangeRecorded();
+    });
     bar->hide();
     // A line lost while listening (no command runs to report it) is closed and said so; a command that runs
     // reports its own loss.

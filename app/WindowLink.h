@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/ModuleHistory.h"
 #include "link/DeviceCommands.h"
 #include "link/DeviceProtocol.h"
 #include "link/LineTrace.h"
@@ -18,8 +19,9 @@ class QWidget;
 struct ProgramState;
 
 // The main window's side of the device link: its port ComPort1, the conversation and the commands, bound
-// to the window. The log goes to the event log, the window takes no input while a command runs, a progress
-// bar shows the configuration bytes exchanged, and a port error of a service function is shown to the user.
+// to the window, and the module history that keeps every Read and Program. The log goes to the event log, the
+// window takes no input while a command runs, a progress bar shows the configuration bytes exchanged, and a
+// port error of a service function is shown to the user.
 class WindowLink : public QObject, public LinkUser {
     Q_OBJECT
 public:
@@ -29,7 +31,11 @@ public:
 
     TComPort& port() { return ComPort1; }
     DeviceCommands& commands() { return deviceCommands; }
-    void setLanguage(Language language) { deviceCommands.setLanguage(language); }
+    void setLanguage(Language language) {
+        deviceCommands.setLanguage(language);
+        history.setLanguage(language);
+    }
+    const QString& historyFile() const { return history.path(); }
 
     // Runs a service function; a port error it raises is shown with its message, as the toolkit shows an
     // error no one catches.
@@ -46,6 +52,10 @@ public:
     // line does. A port that would not open is named by the message box alone.
     void portFailed(const EComPort& error) override;
 
+signals:
+    // A Read or Program has ended and the history was offered its record.
+    void exchangeRecorded();
+
 private:
     ProgramState& state;
     Prompts& prompts;
@@ -55,5 +65,6 @@ private:
     TComPort ComPort1;
     DeviceProtocol protocol;
     DeviceCommands deviceCommands;
+    ModuleHistory history;
     std::optional<LineTrace> trace;
 };

@@ -4,14 +4,11 @@
 #include "common/ConsoleLine.h"
 #include "common/ProgramPaths.h"
 #include "config/ConfigImage.h"
-#include "config/EditorModel.h"
-#include "files/ConfigFile.h"
 #include "history/HistoryStore.h"
 #include "history/ModuleHistory.h"
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace Cli {
@@ -81,14 +78,11 @@ std::optional<HistoryRecord> wholeRecord(const QString& idText, std::FILE* err, 
 
 // Writes the record as Save writes the editor; without a file name, to standard output.
 int show(const HistoryRecord& record, const QString& path, std::FILE* out, std::FILE* err) {
-    EditorModel editor;
-    ConfigImage image;
-    loadRecord(record, image, editor);
     QTemporaryDir temporary;
     const QString target =
         path.isEmpty() ? temporary.filePath(QStringLiteral("history-%1.zkl").arg(record.id)) : path;
     QString error;
-    if (!writeConfigFile(target, editor, QFileInfo(target).fileName(), &error)) {
+    if (!writeRecordFile(record, target, &error)) {
         printLine(err, QStringLiteral("zkprog-cli: cannot write %1: %2").arg(target, error));
         return Failed;
     }

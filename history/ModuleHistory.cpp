@@ -2,7 +2,11 @@
 
 #include "config/ConfigBase.h"
 #include "config/ConfigImage.h"
+#include "config/EditorModel.h"
+#include "files/ConfigFile.h"
 #include "history/HistoryStore.h"
+
+#include <QFileInfo>
 
 ModuleHistory::ModuleHistory(QString path, Log log) : file(std::move(path)), log(std::move(log)) {}
 
@@ -20,6 +24,13 @@ void loadRecord(const HistoryRecord& record, ConfigImage& image, EditorModel& ed
     for (int b = 0; b < ConfigImage::moduleSize; ++b)
         image[b] = static_cast<std::uint8_t>(record.bytes.at(b));
     loadReceived(image, editor);
+}
+
+bool writeRecordFile(const HistoryRecord& record, const QString& path, QString* error, WriteReport* report) {
+    EditorModel editor;
+    ConfigImage image;
+    loadRecord(record, image, editor);
+    return writeConfigFile(path, editor, QFileInfo(path).fileName(), error, report);
 }
 
 QString recordName(const HistoryRecord& record, Language language) {

@@ -222,12 +222,13 @@ TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItemsAndAllFollowTheL
                              "|",
                              "Konsola serwisowa...",
                              "Aktualizacja programu...",
-                             "Porównaj z plikiem…"};
+                             "Porównaj z plikiem…",
+                             "Historia modułów…"};
     EXPECT_EQ(captions(), polish);
     h.window->setLanguage(Language::English);
     EXPECT_EQ(captions(), QStringList({"Copy", "Select all", "|", "Listen", "EEP as HEX", "Input states",
                                        "Stop listening", "Line trace", "|", "Service console...",
-                                       "Program update...", "Compare with file…"}));
+                                       "Program update...", "Compare with file…", "Module history…"}));
     EXPECT_EQ(h.find(QStringLiteral("Memo1"))->toolTip(),
               QStringLiteral("To close this view click the LOG button"));
     h.window->setLanguage(Language::Polish);
