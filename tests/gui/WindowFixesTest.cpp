@@ -172,7 +172,7 @@ TEST(WindowFixes, TheLogViewCopiesTheSelectedSmsLine) {
     auto* menu = memo->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Kopiuj"));
     EXPECT_EQ(items[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(items[1]->text(), QStringLiteral("Zaznacz wszystko"));
