@@ -12,14 +12,17 @@ namespace {
 
 const QString driver = QStringLiteral("QSQLITE");
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                               QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr QFileDevice::Permissions owner =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // Takes every right of group and others away; the owner's stay as they are (a file made read-only stays so).
+// The "User" flags say what this process may do, not the file's mode, and are left out.
 bool ownerOnlyAccess(const QString& path) {
     const QFileDevice::Permissions now = QFile::permissions(path);
-    return (now & ~ownerOnly) == 0 || QFile::setPermissions(path, now & ownerOnly);
+    return (now & others) == 0 || QFile::setPermissions(path, now & owner);
 }
 
 const QString columns =

@@ -210,6 +210,13 @@ TEST_F(History, ShowOfAReadIsTheConfigurationProgrammed) {
     const Result printed = cli({QStringLiteral("history"), QStringLiteral("show"), rows[0][0]});
     ASSERT_EQ(printed.exitCode, 0);
     EXPECT_EQ(imageOf(file(QStringLiteral("printed.zkl"), printed.out)), imageOf(other));
+
+    // diff reads the module as read does, and that read is kept too.
+    EXPECT_EQ(cli({QStringLiteral("diff"), office, QStringLiteral("--port"), module.port()}).exitCode, 1);
+    const std::vector<QStringList> after = listed();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].mid(2, 4), QStringList({QStringLiteral("read"), QStringLiteral("completed"),
+                                               module.port(), QStringLiteral("0777")}));
 }
 
 TEST_F(History, CommandLineErrors) {
