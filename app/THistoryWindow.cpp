@@ -72,7 +72,9 @@ THistoryWindow::THistoryWindow(QString historyFile, Prompts& prompts,
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    table->setWordWrap(false);
     object->setObjectName(QStringLiteral("historyObject"));
+    object->setMaximumWidth(object->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
     objectLabel->setBuddy(object);
     openButton->setObjectName(QStringLiteral("historyOpen"));
     saveButton->setObjectName(QStringLiteral("historySaveAs"));
@@ -149,6 +151,7 @@ void THistoryWindow::refresh() {
                         : (lang == Language::Polish ? QStringLiteral("Nie można otworzyć historii: ")
                                                     : QStringLiteral("The history cannot be opened: ")) +
                               error);
+    table->resizeColumnsToContents();
     openButton->setEnabled(read && !list.empty());
     saveButton->setEnabled(read && !list.empty());
 }

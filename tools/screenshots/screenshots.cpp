@@ -1,11 +1,11 @@
 // Writes PNG pictures of the main window into a folder: each page in both languages, the log view after
 // CFG->SMS, the control unit switched on and blinking, the save dialog, the port settings window with its
 // list open, an action cell with the keyboard's focus, the service-mode variant with the service console and
-// the updater window. With --small-screen instead: the window in English at scale factor 2 on a screen of
-// 1280 x 900 pixels, with a long network port, as it opens and scrolled to its far corner. Runs on the
-// offscreen platform unless another one is named; on a real X server (QT_QPA_PLATFORM=xcb, for example under
-// Xvfb) the pictures are captures of the screen, as the user sees it. Settings and log live in temporary
-// folders.
+// the updater window, the module history window after a Read. With --small-screen instead: the window in
+// English at scale factor 2 on a screen of 1280 x 900 pixels, with a long network port, as it opens and
+// scrolled to its far corner. Runs on the offscreen platform unless another one is named; on a real X server
+// (QT_QPA_PLATFORM=xcb, for example under Xvfb) the pictures are captures of the screen, as the user sees it.
+// Settings and log live in temporary folders.
 
 #include "app/ProgramState.h"
 #include "app/TComForm.h"
@@ -160,6 +160,13 @@ public:
         return caught && save(folder, QStringLiteral("log-after-read"));
     }
 
+    // The module history window as its menu item opens it (after a Read, which it lists).
+    bool saveHistoryWindow(const QDir& folder) {
+        window->findChild<QAction*>(QStringLiteral("HistoriaModulow1"))->trigger();
+        QWidget* history = window->findChild<QWidget*>(QStringLiteral("historyWindow"));
+        return history && saveShown(folder, QStringLiteral("history-window"), history);
+    }
+
     // The service console with a typed line waiting to go out, and the updater window.
     bool saveServiceWindows(const QDir& folder) {
         // The console is built when its menu item first opens it.
@@ -296,6 +303,7 @@ int main(int argc, char* argv[]) {
         if (started) {
             Session reading(false, QString::fromUtf8(module.readLine()).trimmed());
             ok &= reading.saveRead(folder);
+            ok &= reading.saveHistoryWindow(folder);
         }
         module.terminate();
         module.waitForFinished(3000);
