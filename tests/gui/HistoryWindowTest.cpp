@@ -125,7 +125,12 @@ TEST(HistoryWindow, SortsByAnyColumnAndSaysWhenTheHistoryCannotBeOpened) {
             ->trigger();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(on.find(QStringLiteral("historyWindow"))));
     };
-    openWindow(h);
+    // Ctrl+H opens it from an edit of the main window too.
+    auto* edit = h.find<QLineEdit>(QStringLiteral("fOBJECT"));
+    h.window->activateWindow();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.find(QStringLiteral("historyWindow"))));
     auto* table = h.find<QTableView>(QStringLiteral("historyTable"));
     const auto objects = [table] {
         QStringList column;
