@@ -3,6 +3,7 @@
 #include "app/ProgramSettings.h"
 #include "app/ProgramState.h"
 #include "app/QtTranslations.h"
+#include "app/SheetPrint.h"
 #include "app/TComForm.h"
 #include "app/THistoryWindow.h"
 #include "app/TsettingsWindow.h"
@@ -31,6 +32,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -269,6 +271,11 @@ void TForm1::addWindowItems() {
     historyItem->setShortcutContext(Qt::WindowShortcut);
     addAction(historyItem);
     connect(historyItem, &QAction::triggered, this, [this] { showWindow(&historyWindow()); });
+    connect(memo->addItem("Drukuj1", "Drukuj…", "Print…"), &QAction::triggered, this,
+            [this] { printSheetClick(); });
+    // The installer's copy: the passwords and every SMS command with its QR code.
+    memo->addItem("PokazHasla1", "Pokaż hasła na wydruku", "Show passwords when printing")
+        ->setCheckable(true);
 }
 
 void TForm1::showWindow(QWidget* window) {
@@ -383,6 +390,15 @@ void TForm1::compareWithFileClick() {
     showLog();
     for (const QString& line : lines)
         state.log.Log(line);
+}
+
+void TForm1::printSheetClick() {
+    SheetOptions options;
+    options.installerCopy = findChild<QAction*>(QStringLiteral("PokazHasla1"))->isChecked();
+    options.date = QDate::currentDate();
+    options.source = state.document.fileName();
+    options.language = lang;
+    converting([&] { SheetPrint::preview(state.editor, options, this); });
 }
 
 void TForm1::Image1Click() {

@@ -75,6 +75,9 @@ private:
     void Image1Click();
     // The values in which the editor differs from a chosen file, listed in the log view.
     void compareWithFileClick();
+    // The configuration sheet in a print preview, from which it is printed or saved as a PDF; the customer's
+    // copy unless "Pokaż hasła na wydruku" is on.
+    void printSheetClick();
 
     ProgramState& state;
     Prompts& prompts;

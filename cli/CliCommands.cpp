@@ -3,6 +3,7 @@
 #include "cli/DeviceCli.h"
 #include "cli/DiffCli.h"
 #include "cli/HistoryCli.h"
+#include "cli/SheetCli.h"
 #include "cli/TerminalUser.h"
 #include "cli/UpdateCli.h"
 
@@ -55,6 +56,11 @@ const char* const usage =
     "  history restore ID --port P\n"
     "                       program record ID's configuration into the module byte for byte (its password\n"
     "                       unlocks the module); exit status as program\n"
+    "  sheet FILE.zkl -o SHEET.html [--to NUMBER] [--show-secrets] [--lang pl|en]\n"
+    "                       write the printable configuration sheet (HTML, A4): the customer's copy, one\n"
+    "                       page with the passwords masked; --show-secrets makes the installer's copy,\n"
+    "                       with the passwords and every SMS command of the listing as a QR code that\n"
+    "                       opens it as a message (to NUMBER when given); print it from a browser\n"
     "  update --check       ask the update server (ZKPROG.INI, section UPDATE) whether a newer program is\n"
     "                       offered; prints the version lines, exits 3 when a newer one is offered\n"
     "  update --dry-run     everything the desktop program's update does short of the swap: download the\n"
@@ -105,6 +111,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err) {
         return runDiffCommand(arguments, out, err);
     if (!arguments.isEmpty() && isHistoryCommand(arguments[0]))
         return runHistoryCommand(arguments, out, err);
+    if (!arguments.isEmpty() && isSheetCommand(arguments[0]))
+        return runSheetCommand(arguments, out, err);
     if (!arguments.isEmpty() && isUpdateCommand(arguments[0]))
         return runUpdateCommand(arguments, out, err);
     if (arguments.isEmpty() || arguments.size() > 2) {

@@ -119,7 +119,7 @@ std::vector<ListingLine> smsListing(const EditorModel& editor, ConfigImage& imag
     form2tab(editor, image);
     const QString password = editor.text(QStringLiteral("fPASSWORD"));
     std::vector<ListingLine> lines;
-    const auto logged = [&](const QString& text) { lines.push_back({text, true}); };
+    const auto logged = [&](const QString& text) { lines.push_back({text, true, QString()}); };
 
     logged(QString(""));
     logged(rule);
@@ -128,8 +128,9 @@ std::vector<ListingLine> smsListing(const EditorModel& editor, ConfigImage& imag
     for (int message = 1; message <= 10; ++message) {
         const int first = 1 + 50 * (message - 1);
         const int count = message < 10 ? 50 : 57;
-        lines.push_back({QStringLiteral("SMS %1:").arg(message), false});
-        lines.push_back({smsCommand(password, image, first, count), false});
+        lines.push_back({QStringLiteral("SMS %1:").arg(message), false, QString()});
+        const QString command = smsCommand(password, image, first, count);
+        lines.push_back({command, false, command});
     }
 
     logged(QString(""));
@@ -146,7 +147,8 @@ std::vector<ListingLine> smsListing(const EditorModel& editor, ConfigImage& imag
             const Field& f = FieldLayout::field(parameter.key);
             const int offset = parameter.slot == 0 ? f.offset : f.at(parameter.slot);
             const int count = parameter.slot == 0 ? f.span() : f.width;
-            logged(parameter.label + smsCommand(password, image, offset, count));
+            const QString command = smsCommand(password, image, offset, count);
+            lines.push_back({parameter.label + command, true, command});
         }
     }
     logged(rule);

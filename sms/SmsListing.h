@@ -26,6 +26,7 @@ QString smsCommand(const QString& password, const ConfigImage& image, int first,
 struct ListingLine {
     QString text;
     bool logged = true;
+    QString command; // the SMS command the line carries, alone; empty on a line that carries none
 };
 
 // The whole "CFG->SMS" listing in the order the log pane shows it. Throws DigitFieldError as form2tab does,

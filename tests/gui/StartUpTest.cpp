@@ -113,12 +113,12 @@ TEST(StartUp, ServiceModeFollowsTheMarkerFileAtStartOnly) {
         EXPECT_FALSE(h.find(QStringLiteral("Button2"))->isVisibleTo(h.window.get()));
 
         // The log view's own items (copy, select all) stand in every mode; the service items follow them, and
-        // the windows' items (the service console in service mode, the updater, the compare and the module
-        // history always) come last.
+        // the windows' items (the service console in service mode; the updater, the compare, the module
+        // history, the print and its secrets choice always) come last.
         auto* menu =
             h.find<QPlainTextEdit>(QStringLiteral("Memo1"))->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 5 + 1 + 4 : 2 + 1 + 3);
+        ASSERT_EQ(menu->actions().size(), marker ? 2 + 1 + 5 + 1 + 6 : 2 + 1 + 5);
         if (!marker)
             continue;
         EXPECT_TRUE(menu->actions().at(2)->isSeparator());
