@@ -25,6 +25,12 @@ bool ownerOnlyAccess(const QString& path) {
     return (now & others) == 0 || QFile::setPermissions(path, now & owner);
 }
 
+// SQLite's own words ("database is locked", "file is not a database"), else Qt's.
+QString reasonOf(const QSqlError& error) {
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.text() : database;
+}
+
 const QString columns =
     QStringLiteral("id, time, operation, outcome, port, object, status, byte_count, bytes");
 
@@ -100,7 +106,7 @@ bool HistoryStore::open(QString* error) {
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMilliseconds));
     if (!db.open())
-        return fail(QStringLiteral("nie można otworzyć ") + file, db.lastError().text(), error);
+        return fail(QStringLiteral("nie można otworzyć ") + file, reasonOf(db.lastError()), error);
     QSqlQuery query(db);
     // The journal mode is kept in the file; a file that cannot take it (read-only) still lists.
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -110,7 +116,7 @@ bool HistoryStore::open(QString* error) {
                                    "object TEXT NOT NULL, status TEXT NOT NULL, "
                                    "byte_count INTEGER NOT NULL, bytes BLOB NOT NULL)")) ||
         !query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS exchanges_object ON exchanges (object)")))
-        return fail(QStringLiteral("nie można użyć ") + file, query.lastError().text(), error);
+        return fail(QStringLiteral("nie można użyć ") + file, reasonOf(query.lastError()), error);
     opened = true;
     return true;
 }
@@ -131,7 +137,7 @@ bool HistoryStore::add(const HistoryRecord& record, QString* error, qint64* id) 
     // An empty blob, not NULL, for a read that received nothing.
     query.addBindValue(record.bytes.isNull() ? QByteArray("") : record.bytes);
     if (!query.exec())
-        return fail(QStringLiteral("nie można zapisać do ") + file, query.lastError().text(), error);
+        return fail(QStringLiteral("nie można zapisać do ") + file, reasonOf(query.lastError()), error);
     if (id)
         *id = query.lastInsertId().toLongLong();
     return true;
@@ -151,12 +157,12 @@ bool HistoryStore::list(std::vector<HistoryRecord>* records, const QString& obje
         query.addBindValue(object);
     query.addBindValue(std::clamp(limit, 0, maxListed));
     if (!query.exec())
-        return fail(QStringLiteral("nie można czytać z ") + file, query.lastError().text(), error);
+        return fail(QStringLiteral("nie można czytać z ") + file, reasonOf(query.lastError()), error);
     while (query.next())
         if (auto record = recordOf(query))
             records->push_back(std::move(*record));
     if (query.lastError().isValid())
-        return fail(QStringLiteral("nie można czytać z ") + file, query.lastError().text(), error);
+        return fail(QStringLiteral("nie można czytać z ") + file, reasonOf(query.lastError()), error);
     return true;
 }
 
@@ -168,7 +174,7 @@ std::optional<HistoryRecord> HistoryStore::find(qint64 id, QString* error) {
     query.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM exchanges WHERE id = ?"));
     query.addBindValue(id);
     if (!query.exec()) {
-        fail(QStringLiteral("nie można czytać z ") + file, query.lastError().text(), error);
+        fail(QStringLiteral("nie można czytać z ") + file, reasonOf(query.lastError()), error);
         return std::nullopt;
     }
     if (!query.next())
