@@ -172,7 +172,7 @@ TEST(WindowFixes, TheLogViewCopiesTheSelectedSmsLine) {
     auto* menu = memo->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 6);
+    ASSERT_EQ(items.size(), 8);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Kopiuj"));
     EXPECT_EQ(items[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(items[1]->text(), QStringLiteral("Zaznacz wszystko"));
@@ -223,12 +223,15 @@ TEST(WindowFixes, InServiceModeTheServiceItemsFollowTheCopyItemsAndAllFollowTheL
                              "Konsola serwisowa...",
                              "Aktualizacja programu...",
                              "Porównaj z plikiem…",
-                             "Historia modułów…"};
+                             "Historia modułów…",
+                             "Drukuj…",
+                             "Pokaż hasła na wydruku"};
     EXPECT_EQ(captions(), polish);
     h.window->setLanguage(Language::English);
     EXPECT_EQ(captions(), QStringList({"Copy", "Select all", "|", "Listen", "EEP as HEX", "Input states",
                                        "Stop listening", "Line trace", "|", "Service console...",
-                                       "Program update...", "Compare with file…", "Module history…"}));
+                                       "Program update...", "Compare with file…", "Module history…", "Print…",
+                                       "Show passwords when printing"}));
     EXPECT_EQ(h.find(QStringLiteral("Memo1"))->toolTip(),
               QStringLiteral("To close this view click the LOG button"));
     h.window->setLanguage(Language::Polish);
