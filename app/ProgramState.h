@@ -4,9 +4,10 @@
 #include "config/ConfigImage.h"
 #include "config/EditorModel.h"
 #include "files/ConfigDocument.h"
+#include "link/PortChoice.h"
 
-// The program-wide data that lives from start to end: the event log, the editor, the configuration image
-// and the configuration file last saved or opened.
+// The program-wide data that lives from start to end: the event log, the editor, the configuration image,
+// the configuration file last saved or opened, and where the list of the machine's serial ports comes from.
 struct ProgramState {
     // logFile: the event log's file; directory: where configuration files are first looked for.
     ProgramState(const QString& logFile, const QString& directory)
@@ -16,4 +17,5 @@ struct ProgramState {
     EditorModel editor;
     ConfigImage image;
     ConfigDocument document;
+    PortSource ports = EnumeratePorts;
 };

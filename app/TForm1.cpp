@@ -66,7 +66,7 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
         state.editor.btnLanguageClick(lang);
 
     state.log.Log(StringTable::text(Pair::StartOfApplication, lang));
-    link->port().setPort(ProgramSettings::portName(ProgramPaths::settingsFile()));
+    link->port().setPort(ProgramSettings::portName(ProgramPaths::settingsFile(), state.ports));
     link->commands().setBackupBeforeProgram(
         ProgramSettings::backupBeforeProgram(ProgramPaths::settingsFile()));
     state.log.Log(portName());
@@ -131,7 +131,8 @@ void TForm1::buildWindow() {
 
 TsettingsWindow& TForm1::settingsWindow() {
     if (!settings) {
-        settings = new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this);
+        settings =
+            new TsettingsWindow(link->port(), ProgramPaths::settingsFile(), prompts, this, state.ports);
         binding->bindTree(settings);
         settings->setBackupBeforeProgram(link->commands().backupBeforeProgram());
         connect(settings, &TsettingsWindow::backupChosen, this,

@@ -52,8 +52,7 @@ int statusOf(const CommandResult& result, std::FILE* err) {
 
 int listPorts(std::FILE* out) {
     for (const PortInfo& port : EnumeratePorts())
-        printLine(out,
-                  port.description.isEmpty() ? port.name : port.name + QLatin1Char('\t') + port.description);
+        printLine(out, portListLine(port));
     return Done;
 }
 

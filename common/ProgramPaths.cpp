@@ -25,10 +25,11 @@ QString executableFile() {
     return real.isEmpty() ? executable.absoluteFilePath() : real;
 }
 
-bool canReplaceProgramFile(const QString& file) {
+bool canReplaceProgramFile(const QString& file, const QString& root) {
     const QFileInfo info(file);
     const QString path = QDir::cleanPath(info.absoluteFilePath());
-    if (path.startsWith(QLatin1String("/usr/")) && !path.startsWith(QLatin1String("/usr/local/")))
+    const QString usr = QDir::cleanPath(root + QStringLiteral("/usr")) + QLatin1Char('/');
+    if (path.startsWith(usr) && !path.startsWith(usr + QStringLiteral("local/")))
         return false;
     return QFileInfo(info.absolutePath()).isWritable();
 }

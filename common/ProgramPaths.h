@@ -12,8 +12,9 @@ QString programFile();
 // The running executable's real path, links resolved, wherever $ZKPROG_HOME points.
 QString executableFile();
 // True when the program at this path is one the program may replace itself: not where a package manager put
-// it (under /usr, except /usr/local) and in a folder it can write.
-bool canReplaceProgramFile(const QString& file);
+// it (under /usr, except /usr/local) and in a folder it can write. root is the folder those paths are taken
+// under: the file system's root, or a folder that stands for it.
+bool canReplaceProgramFile(const QString& file, const QString& root = QStringLiteral("/"));
 // The settings file ZKPROG.INI in the program directory.
 QString settingsFile();
 // The event log file zkl.txt: $XDG_STATE_HOME/zkprog/ (by default ~/.local/state/zkprog/).

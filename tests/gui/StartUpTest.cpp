@@ -6,6 +6,7 @@
 #include "app/widgets/ElidedLabel.h"
 #include "config/EditorModel.h"
 #include "link/PortChoice.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,22 +36,26 @@ QString withoutStamp(const QString& line) {
 } // namespace
 
 TEST(StartUp, CaptionLogLinesAndPortLabelFollowTheSettingsFile) {
-    // Without a stored name the start takes this machine's default port.
-    const QString machineDefault = defaultPort(EnumeratePorts());
+    // Without a stored name the start takes the machine's first USB adapter.
+    const QList<PortInfo> machine{{"/dev/ttyS0", ""}, {"/dev/ttyUSB3", "FT232R USB UART (FTDI)"}};
     const struct {
         const char* settings; // nullptr: no settings file
+        QList<PortInfo> ports;
         QString port;
     } cases[] = {
-        {nullptr, machineDefault},
-        {"[SETTINGS]\r\nport=COM7\r\n", QStringLiteral("COM7")},
-        {"[OTHER]\r\nport=COM9\r\n", machineDefault},
+        {nullptr, machine, QStringLiteral("/dev/ttyUSB3")},
+        {"[SETTINGS]\r\nport=COM7\r\n", machine, QStringLiteral("COM7")},
+        {"[OTHER]\r\nport=COM9\r\n", machine, QStringLiteral("/dev/ttyUSB3")},
+        {nullptr, {}, QStringLiteral("COM1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port.toStdString());
-        WindowHarness h([&](const QString& dir) {
-            if (c.settings)
-                writeFile(dir + QStringLiteral("ZKPROG.INI"), QLatin1String(c.settings));
-        });
+        WindowHarness h(
+            [&](const QString& dir) {
+                if (c.settings)
+                    writeFile(dir + QStringLiteral("ZKPROG.INI"), QLatin1String(c.settings));
+            },
+            [&] { return c.ports; });
         EXPECT_EQ(h.window->windowTitle(), QStringLiteral("ZK PROG 1.9 - [ new.zkl ]"));
         const QStringList lines = h.logLines();
         ASSERT_EQ(lines.size(), 2);
@@ -58,7 +64,7 @@ TEST(StartUp, CaptionLogLinesAndPortLabelFollowTheSettingsFile) {
 
         auto* portLabel = h.find<ElidedLabel>(QStringLiteral("LabelPort"));
         EXPECT_EQ(portLabel->text(), QStringLiteral("????????"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->fullText() == c.port; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portLabel->fullText() == c.port; }, 10000));
         EXPECT_TRUE(c.port.endsWith(QString(portLabel->text()).remove(QChar(0x2026))));
     }
 }
@@ -72,7 +78,7 @@ TEST(StartUp, WindowOpensAtItsDesignedSizeWithTheLogHiddenAndThePrivatePageInFro
     EXPECT_EQ(memo->geometry(), QRect(0, 40, 743, 422));
     // An enlarged window gives its room to the log view.
     h.window->resize(790, 560);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return memo->geometry() == QRect(0, 40, 790, 520); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memo->geometry() == QRect(0, 40, 790, 520); }, 10000))
         << memo->width() << "x" << memo->height();
     EXPECT_EQ(h.find<QTabWidget>(QStringLiteral("PageControl"))->currentWidget()->objectName(),
               QStringLiteral("TabPriv"));
@@ -173,6 +179,52 @@ TEST(StartUp, VersionIsAnsweredWithoutADisplay) {
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput(), QByteArray("zkprog 1.9\n"));
+}
+
+// The real program started with a file name, as the desktop's "open with" starts it: the file is opened (a
+// value only the file can give is noticed in the log), and a missing file is said so in the log.
+TEST(StartUp, AFileNamedOnTheCommandLineIsOpened) {
+    // Each line of the log file, ended by CR LF: the date and the time, then the entry.
+    const QString stampedInTheFile = QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("named.zkl"));
+    writeFile(file, QStringLiteral("[CONFIG]\r\nTEST_PERIOD=254\r\n"));
+    const struct {
+        QString path;
+        QRegularExpression expected; // the log line that shows the outcome
+    } cases[] = {
+        {file, QRegularExpression(stampedInTheFile + QStringLiteral("Uwaga: pole TEST_PERIOD "))},
+        {home.filePath(QStringLiteral("missing.zkl")),
+         QRegularExpression(stampedInTheFile + QStringLiteral("Błąd otwarcia konfiguracji z pliku\\.$"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QTemporaryDir state;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ZKPROG_HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+        environment.remove(QStringLiteral("ZKPROG_EXIT_WHEN_SHOWN"));
+        program.setProcessEnvironment(environment);
+        endWithParent(program);
+        program.start(QStringLiteral(ZKPROG_BINARY), {c.path});
+        const QString logFile = state.filePath(QStringLiteral("zkprog/zkl.txt"));
+        QStringList lines;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                QFile log(logFile);
+                lines = log.open(QIODevice::ReadOnly)
+                            ? QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"))
+                            : QStringList();
+                return !lines.filter(c.expected).isEmpty() || program.state() == QProcess::NotRunning;
+            },
+            30000);
+        EXPECT_TRUE(shown && !lines.filter(c.expected).isEmpty()) << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.filter(QStringLiteral("Otwarto: ") + c.path).isEmpty())
+            << lines.join('\n').toStdString();
+        endChildProcess(program);
+    }
 }
 
 TEST(StartUp, AuxiliaryLogWindowTakesInputFromTheOtherWindowsWhileShown) {

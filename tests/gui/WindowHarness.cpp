@@ -26,13 +26,15 @@ void ScriptedPrompts::tell(const QString& caption, const QString& text, Icon ico
     told.push_back({caption, text, icon});
 }
 
-WindowHarness::WindowHarness(const std::function<void(const QString&)>& prepare) {
+WindowHarness::WindowHarness(const std::function<void(const QString&)>& prepare, const PortSource& ports) {
     qputenv("ZKPROG_HOME", home.path().toUtf8());
     qputenv("XDG_STATE_HOME", stateHome.path().toUtf8());
     qputenv("XDG_DATA_HOME", stateHome.path().toUtf8());
     if (prepare)
         prepare(ProgramPaths::programDirectory());
     program = std::make_unique<ProgramState>(ProgramPaths::logFile(), ProgramPaths::programDirectory());
+    if (ports)
+        program->ports = ports;
     window = std::make_unique<TForm1>(*program, prompts);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))

@@ -34,10 +34,12 @@ public:
 };
 
 // A started main window, shown on the offscreen platform, with its program directory and log folder in
-// temporary folders. prepare runs on the program directory before the window starts.
+// temporary folders. prepare runs on the program directory before the window starts; ports, when given,
+// stands for the machine's serial ports.
 class WindowHarness {
 public:
-    explicit WindowHarness(const std::function<void(const QString& programDirectory)>& prepare = {});
+    explicit WindowHarness(const std::function<void(const QString& programDirectory)>& prepare = {},
+                           const PortSource& ports = {});
     ~WindowHarness();
 
     template <typename W = QWidget> W* find(const QString& name) const {

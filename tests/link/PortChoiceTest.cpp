@@ -45,3 +45,28 @@ TEST(PortChoice, NetworkPortNamesNeedAHostAndAPortNumber) {
         EXPECT_EQ(isNetworkPortName(QLatin1String(c.name)), c.valid);
     }
 }
+
+// The list as the settings window and "zkprog-cli ports" show it, from ports the system could report.
+TEST(EnumeratePorts, DescribesAndSortsTheFoundPorts) {
+    const QList<FoundPort> found{
+        {"/dev/ttyUSB1", "CP2102 USB to UART Bridge Controller", "Silicon Labs"},
+        {"/dev/ttyS0", "", ""},
+        {"/dev/ttyacm0", "", "Arduino (www.arduino.cc)"},
+        {"/dev/ttyUSB0", "FT232R USB UART", "FTDI"},
+        {"/dev/ttyACM0", "Silicon Labs CP2105", "silicon labs"},
+        {"/dev/TTYS0", "second of the same name", ""},
+    };
+    const QList<PortInfo> ports = describePorts(found);
+    QStringList lines;
+    for (const PortInfo& port : ports)
+        lines << portListLine(port);
+    EXPECT_EQ(lines, QStringList({
+                         "/dev/ttyacm0\tArduino (www.arduino.cc)",
+                         "/dev/ttyACM0\tSilicon Labs CP2105",
+                         "/dev/ttyS0",
+                         "/dev/TTYS0\tsecond of the same name",
+                         "/dev/ttyUSB0\tFT232R USB UART (FTDI)",
+                         "/dev/ttyUSB1\tCP2102 USB to UART Bridge Controller (Silicon Labs)",
+                     }));
+    EXPECT_TRUE(describePorts({}).isEmpty());
+}

@@ -38,11 +38,26 @@ TEST(FileExchange, WhereAProgramMayReplaceItself) {
     EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(QStringLiteral("/usr/lib/zkprog/zkprog")));
     EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(QStringLiteral("/nonexistent-zkprog-dir/zkprog")));
     EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(own.filePath(QStringLiteral("missing/zkprog"))));
-    // A copy of its own under /usr/local is the user's to update, where the user may write.
-    QTemporaryDir local(QStringLiteral("/usr/local/zkprog-test-XXXXXX"));
-    if (local.isValid()) {
-        EXPECT_TRUE(ProgramPaths::canReplaceProgramFile(local.filePath(QStringLiteral("zkprog"))));
+}
+
+// The rule on a folder that stands for the file system's root, every folder in it writable: what a package
+// manager put under usr is left alone even where the user may write; a copy under usr/local is the user's.
+TEST(FileExchange, WhereAProgramMayReplaceItselfUnderAGivenRoot) {
+    QTemporaryDir root;
+    const struct {
+        const char* folder;
+        bool replaceable;
+    } cases[] = {
+        {"usr/bin", false}, {"usr/lib/zkprog", false}, {"usr/local/bin", true}, {"usr/local", true},
+        {"usr", false},     {"usrlocal", true},        {"opt/zk", true},        {"home/installer/zk", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QLatin1String(c.folder)));
+        const QString file = root.filePath(QLatin1String(c.folder) + QStringLiteral("/zkprog"));
+        EXPECT_EQ(ProgramPaths::canReplaceProgramFile(file, root.path()), c.replaceable) << c.folder;
     }
+    EXPECT_FALSE(ProgramPaths::canReplaceProgramFile(
+        root.filePath(QStringLiteral("usr/local/missing/zkprog")), root.path()));
 }
 
 TEST(FileExchange, TheProgramFileIsTheExecutableWhereverTheProgramDirectoryPoints) {
