@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Result {
@@ -17,9 +19,11 @@ struct Result {
 Result run(const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Neither the log nor ZKPROG.INI of the build folder or the user's.
     static QTemporaryDir state;
     env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
+    env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZKPROG_CLI), arguments);
     process.waitForFinished(60000);
@@ -77,10 +81,25 @@ TEST(Cli, ErrorsGoToStandardErrorWithTheirStatus) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
+}
+
+// The help names every command and option, each at the start of its own line.
+TEST(Cli, HelpListsEveryCommandAndOption) {
     const Result help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("zkprog-cli image")) ||
-                help.out.contains(QStringLiteral("image")));
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    const QStringList lines = help.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Usage: zkprog-cli COMMAND [OPTIONS] [FILE.zkl]"));
+    for (const char* entry :
+         {"image [FILE.zkl] ", "sms [FILE.zkl] ", "ports ", "read --port P [-o OUT.zkl] [FILE.zkl]",
+          "program FILE.zkl --port P", "delete-password --port P [--yes]", "reset --port P ",
+          "listen --port P [--inputs] [--echo]", "diff A.zkl B.zkl [--lang pl|en]", "update --check ",
+          "update --dry-run ", "--port P ", "--trace FILE ", "-h, --help ", "--version "}) {
+        const QString start = QStringLiteral("  ") + QLatin1String(entry);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(start);
+        })) << entry;
+    }
 }
 
 // Listings kept from the program as it was first written, which converted the editor again for every line.

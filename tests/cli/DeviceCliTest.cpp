@@ -1,5 +1,6 @@
 // zkprog-cli's device commands run as real processes against zkmodule-sim, as an installer's script would.
 #include "tests/support/ModuleSim.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -322,6 +323,17 @@ TEST(DeviceCli, ReadingArbitraryModuleContents) {
                 EXPECT_TRUE(content.contains("\r\n" + match.captured(1).toLatin1() + '='))
                     << line.toStdString();
             }
+            // A value that reads back otherwise than written comes only from the reader's fixed rules for
+            // the system inputs: any other such notice would hide a value the writer got wrong.
+            static const QRegularExpression readsBackOtherwise(
+                QStringLiteral("^Uwaga: pole (\\S+) po otwarciu "));
+            static const QRegularExpression fixedByTheReader(QStringLiteral(
+                "^(INPUT_NO\\.[1-4]|INPUT_NC\\.[1-4]|INPUT_DEAF_TIME\\.[134]|INPUT_RESET\\.[14]|"
+                "ZONE_MASK1\\.6)$"));
+            const auto otherwise = readsBackOtherwise.match(line);
+            if (otherwise.hasMatch()) {
+                EXPECT_TRUE(fixedByTheReader.match(otherwise.captured(1)).hasMatch()) << line.toStdString();
+            }
         }
         EXPECT_TRUE(content.contains("[OTHER]"));
         const Result image = cli({QStringLiteral("image"), out});
@@ -405,6 +417,8 @@ TEST(DeviceCli, DeletePasswordResetAndTheirRefusals) {
     EXPECT_EQ(deleted.lines,
               QStringList({module.port(), QStringLiteral("[ Kasowanie konfiguracji i hasła z urządzenia ]"),
                            pleaseWait, QStringLiteral("Hasło zostało skasowane !")}));
+    // The command ends as soon as its byte is written: the module's own report says when it has taken it.
+    ASSERT_TRUE(module.waitForLog(QStringLiteral("delete command: password and configuration deleted")));
     const QStringList held = module.dump();
     ASSERT_EQ(held.size(), 33);
     EXPECT_TRUE(held[1].startsWith(QStringLiteral("   0 00 00 00 00 00 00 00 00 ")));
@@ -436,6 +450,161 @@ TEST(DeviceCli, TheTraceShowsBytesAPurgeDrops) {
         QStringList({QStringLiteral("RX 01"), QStringLiteral("RX 19"), QStringLiteral("RX 99"),
                      QStringLiteral("RX 00"), QStringLiteral("PURGE in out: 4 received bytes dropped")}))
         << events.join('\n').toStdString();
+}
+
+// The events of a trace file, each line checked for its form: the seconds since the start to the microsecond,
+// right-aligned, then what happened.
+QStringList traceEvents(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    static const QRegularExpression form(QStringLiteral("^ *\\d+\\.\\d{6} (\\S.*)$"));
+    QStringList events;
+    for (const QString& line :
+         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto match = form.match(line);
+        EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+        events << match.captured(1);
+    }
+    return events;
+}
+
+// --trace on each device command: the line as it went, the waits that ran out, and every exchange ending with
+// the module's reset (purge, RTS on, RTS off) before the port closes, whether it succeeded or not.
+TEST(DeviceCli, TraceFilesOfTheDeviceCommands) {
+    const QStringList finalReset{QStringLiteral("RTS on"), QStringLiteral("RTS off"),
+                                 QStringLiteral("CLOSE")};
+    const struct {
+        const char* name;
+        QStringList module;
+        QStringList arguments;
+        int exitCode;
+        QString lastLine;
+        QString timeout; // a time-out the trace must show; empty: none may show
+    } cases[] = {
+        {"read", {QStringLiteral("--config"), office}, {QStringLiteral("read"), office}, 0, finished, {}},
+        {"read without a module",
+         {QStringLiteral("--silent")},
+         {QStringLiteral("read"), office},
+         1,
+         noAnswer,
+         QStringLiteral("TIMEOUT announcement")},
+        {"program stalled",
+         {QStringLiteral("--config"), office, QStringLiteral("--stall-at"), QStringLiteral("20")},
+         {QStringLiteral("program"), office},
+         1,
+         noAnswer,
+         QStringLiteral("TIMEOUT configuration byte")},
+        {"delete-password without a module",
+         {QStringLiteral("--silent")},
+         {QStringLiteral("delete-password"), QStringLiteral("--yes")},
+         1,
+         noAnswer,
+         QStringLiteral("TIMEOUT waiting for a chunk")},
+        {"reset", {}, {QStringLiteral("reset")}, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleSim module;
+        ASSERT_TRUE(module.start(banner + c.module));
+        const QString trace = dataFile(QStringLiteral("trace-%1.txt").arg(QLatin1String(c.name)), {});
+        const Result r = cli(c.arguments + QStringList{QStringLiteral("--port"), module.port(),
+                                                       QStringLiteral("--trace"), trace});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.lines.isEmpty() ? QString() : r.lines.last(), c.lastLine)
+            << r.lines.join('\n').toStdString();
+        const QStringList events = traceEvents(trace);
+        ASSERT_GE(events.size(), 5) << events.join('\n').toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(
+                QStringLiteral("^# line trace started \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                .match(events.first())
+                .hasMatch())
+            << events.first().toStdString();
+        EXPECT_EQ(events.value(1), QStringLiteral("OPEN ") + module.port());
+        const QStringList timeouts = events.filter(QRegularExpression(QStringLiteral("^TIMEOUT ")));
+        if (c.timeout.isEmpty()) {
+            EXPECT_TRUE(timeouts.isEmpty()) << timeouts.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(timeouts.contains(c.timeout)) << events.join('\n').toStdString();
+        }
+        if (QLatin1String(c.name) == QLatin1String("delete-password without a module")) {
+            // Nothing at all was sent, the delete command least of all.
+            EXPECT_TRUE(events.filter(QRegularExpression(QStringLiteral("^TX "))).isEmpty())
+                << events.join('\n').toStdString();
+            EXPECT_EQ(events.last(), QStringLiteral("CLOSE"));
+        } else {
+            EXPECT_EQ(events.mid(events.size() - 3), finalReset) << events.join('\n').toStdString();
+            EXPECT_TRUE(events[events.size() - 4].startsWith(QStringLiteral("PURGE in out")))
+                << events.join('\n').toStdString();
+            // A module that is switched on saw every pulse, the final one too.
+            if (!c.module.contains(QStringLiteral("--silent"))) {
+                EXPECT_TRUE(module.waitForLog(QStringLiteral("RTS dropped: booting"),
+                                              events.count(QStringLiteral("RTS off"))))
+                    << module.log().join('\n').toStdString();
+            }
+        }
+    }
+}
+
+// The unlock command carries the password field as it is: with an empty field, the command byte alone ("U"
+// to program, 0x0F to read), as the module's own log shows what it took.
+TEST(DeviceCli, AnEmptyPasswordSendsTheUnlockCommandAlone) {
+    ModuleSim module;
+    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--empty")}));
+    const QString noPassword = dataFile(QStringLiteral("no-password.zkl"), "[CONFIG]\r\nPASSWORD=\r\n");
+    const struct {
+        const char* command;
+        QString unlock;
+    } cases[] = {
+        {"program", QStringLiteral("unlock for writing with password \"\" accepted")},
+        {"read", QStringLiteral("unlock for reading with password \"\" accepted")},
+    };
+    for (const auto& c : cases) {
+        const Result r = cli({QLatin1String(c.command), noPassword, QStringLiteral("--port"), module.port()});
+        EXPECT_EQ(r.exitCode, 0) << c.command << ": " << r.lines.join('\n').toStdString();
+        EXPECT_TRUE(module.waitForLog(c.unlock)) << module.log().join('\n').toStdString();
+    }
+}
+
+// Without --yes on a terminal the question is asked there, and only a yes deletes.
+TEST(DeviceCli, DeletePasswordAsksOnATerminal) {
+    const QString question =
+        QStringLiteral("Pytanie: Ta opcja kasuje także konfigurację modułu - czy kontynuować ? [t/N] ");
+    const struct {
+        const char* answer;
+        int exitCode;
+        bool deleted;
+    } cases[] = {{"t\n", 0, true}, {"n\n", 1, false}, {"\n", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ModuleSim module;
+        ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--config"), office}));
+        PseudoTerminal terminal;
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        // Standard input and standard error on the terminal, the log on standard output as always.
+        process.setChildProcessModifier([slave = terminal.slave] {
+            ::dup2(slave, STDIN_FILENO);
+            ::dup2(slave, STDERR_FILENO);
+        });
+        process.start(QStringLiteral(ZKPROG_CLI),
+                      {QStringLiteral("delete-password"), QStringLiteral("--port"), module.port()});
+        const QByteArray asked = terminal.receiveUntil(question.toUtf8());
+        EXPECT_TRUE(asked.endsWith(question.toUtf8())) << asked.toStdString();
+        terminal.send(c.answer);
+        const Result r = finish(process);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        if (c.deleted) {
+            EXPECT_EQ(r.lines.last(), QStringLiteral("Hasło zostało skasowane !"));
+            EXPECT_TRUE(
+                module.waitForLog(QStringLiteral("delete command: password and configuration deleted")));
+        } else {
+            // Asked before the port was opened: the module never heard of this run.
+            EXPECT_EQ(r.lines, QStringList{module.port()});
+            EXPECT_TRUE(module.log().filter(QStringLiteral("client connected")).isEmpty())
+                << module.log().join('\n').toStdString();
+        }
+    }
 }
 
 TEST(DeviceCli, PortsListsDevicePaths) {

@@ -2,6 +2,8 @@
 
 #include "link/EventLoopWait.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,7 +107,11 @@ TEST(ServiceConsole, ZapiszEepQueuesTheMarkedFirstByteOnTheTimer) {
     EXPECT_EQ(f.console.pendingCommand(), bytes({0x8E, 0x99}));
     EXPECT_EQ(f.console.inputText(), QStringLiteral("Wysyłanie 1"));
     EXPECT_FALSE(f.console.inputEnabled());
-    // Without the link nothing goes out, so nothing more is queued.
-    waitUntil([] { return false; }, 200);
+    // Without the link nothing goes out, so nothing more is queued however often the console's 50 ms timer
+    // fires: a marker due after four of its periods comes after them, whatever the load.
+    bool marked = false;
+    QTimer::singleShot(4 * 50, Qt::PreciseTimer, [&] { marked = true; });
+    ASSERT_TRUE(waitUntil([&] { return marked; }, 10000));
     EXPECT_EQ(f.console.pendingCommand(), bytes({0x8E, 0x99}));
+    EXPECT_EQ(f.console.inputText(), QStringLiteral("Wysyłanie 1"));
 }

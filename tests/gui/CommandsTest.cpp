@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 int count(const QStringList& lines, const QString& line) {
@@ -122,6 +124,31 @@ TEST(Commands, CfgToSmsShowsTheLogAndAppendsTheListingEachTime) {
     EXPECT_EQ(twice.size(), 2 * once.size() - 2); // the two start-up lines only once
 }
 
+// The listing's texts are fixed Polish ones: the English interface shows the same lines.
+TEST(Commands, TheSmsListingStaysPolishInTheEnglishInterface) {
+    const auto listing = [](bool english) {
+        WindowHarness h;
+        if (english) {
+            auto* language = h.find<QComboBox>(QStringLiteral("cbLanguage"));
+            language->setFocus();
+            QTest::keyClick(language, Qt::Key_Down);
+            EXPECT_EQ(h.window->language(), Language::English);
+        }
+        const qsizetype before = h.logLines().size();
+        h.click(QStringLiteral("ToolButton12"));
+        QStringList lines;
+        for (const QString& line : h.logLines().mid(before))
+            lines << line.section(QLatin1Char(' '), 1); // without the time stamp
+        return lines;
+    };
+    const QStringList polish = listing(false);
+    const QStringList english = listing(true);
+    EXPECT_EQ(english, polish);
+    EXPECT_TRUE(std::any_of(english.begin(), english.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral("Wymiana całej konfiguracji:"));
+    })) << english.join('\n').toStdString();
+}
+
 TEST(Commands, CfgToSmsWithABadDigitShowsOnlyTheMessage) {
     WindowHarness h;
     auto* pin = h.find<QLineEdit>(QStringLiteral("fPIN"));
@@ -130,7 +157,7 @@ TEST(Commands, CfgToSmsWithABadDigitShowsOnlyTheMessage) {
     h.click(QStringLiteral("ToolButton12"));
     ASSERT_EQ(h.prompts.told.size(), 1u);
     EXPECT_EQ(h.prompts.told[0].caption, QString());
-    EXPECT_TRUE(h.prompts.told[0].text.contains(QStringLiteral("x")));
+    EXPECT_EQ(h.prompts.told[0].text, QStringLiteral("Pole PIN: znak \"x\" nie jest cyfrą."));
     EXPECT_FALSE(h.find(QStringLiteral("Memo1"))->isVisible());
     EXPECT_EQ(h.logLines().size(), 2);
 }
@@ -149,10 +176,16 @@ TEST(Commands, ServiceConversionsAndTheHexDump) {
     h.click(QStringLiteral("tab2form"));
     EXPECT_EQ(pin->text(), QStringLiteral("9876"));
 
+    // The dump converts the editor first: a PIN typed after the image was loaded is in it.
+    pin->selectAll();
+    QTest::keyClicks(pin, QStringLiteral("4321"));
     h.window->findChild<QAction*>(QStringLiteral("EEPjakoHEX2"))->trigger();
     const QStringList lines = h.logLines();
-    EXPECT_EQ(lines.size(), 2 + 33);
-    EXPECT_EQ(h.program->image[5], 0x98); // the dump converts the editor first
+    ASSERT_EQ(lines.size(), 2 + 33);
+    // After each time stamp ("hh:mm:ss "): the dump's first line, then offsets 0 to 15.
+    EXPECT_EQ(lines[2].mid(9), QStringLiteral("*"));
+    EXPECT_EQ(lines[3].mid(9 + 5, 7 * 3), QStringLiteral("99 37 34 33 37 43 21 ")) << lines[3].toStdString();
+    EXPECT_EQ(h.program->image[5], 0x43);
 }
 
 TEST(Commands, HiddenButton1ShowsTheObjectNumberCommand) {

@@ -169,7 +169,7 @@ TEST(DeviceWindow, TheLineTraceSwitchInServiceMode) {
 
     i.menu("Podsuch1");
     i.h.click(QStringLiteral("echo"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return i.log().contains(QStringLiteral("ECHO OK")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return i.log().contains(QStringLiteral("ECHO OK")); }, 10000));
     // Support watches the file while it grows: every line is in it as soon as it happens.
     const QString written = readFile(path);
     trace->trigger();
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                 i.menu("Podsuch1");
                 i.h.click(QStringLiteral("echo"));
                 EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return i.log().contains(QStringLiteral("ECHO OK")); }, 5000));
+                    QTest::qWaitFor([&] { return i.log().contains(QStringLiteral("ECHO OK")); }, 10000));
                 i.menu("Wyczpoduchiwanie1");
             },
             {QStringLiteral("ECHO OK")},

@@ -78,7 +78,7 @@ TEST(Grid, PointerOverAPrivateColumnLightsItsPhone) {
     WindowHarness h;
     QTest::mouseMove(h.find(QStringLiteral("alarmCell[4][3]")));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return h.background(QStringLiteral("fPRIV_PHONE[2]")) == QColor(0, 255, 0); }, 1000));
+        [&] { return h.background(QStringLiteral("fPRIV_PHONE[2]")) == QColor(0, 255, 0); }, 10000));
     EXPECT_EQ(h.background(QStringLiteral("fPRIV_PHONE[1]")), QColor(Qt::white));
     EXPECT_EQ(h.background(QStringLiteral("fPRIV_PHONE[3]")), QColor(Qt::white));
     EXPECT_TRUE(h.program->editor.phoneHighlightRunning());
@@ -90,9 +90,9 @@ TEST(Grid, PointerOverTheObjectNumberRedensItsEdit) {
     const QColor normal = h.background(QStringLiteral("fOBJECT"));
     QTest::mouseMove(h.find(QStringLiteral("fGPRS_OBJECT")));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return h.background(QStringLiteral("fOBJECT")) == QColor(255, 0, 0); }, 1000));
+        QTest::qWaitFor([&] { return h.background(QStringLiteral("fOBJECT")) == QColor(255, 0, 0); }, 10000));
     QTest::mouseMove(h.find(QStringLiteral("fSERVER")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.background(QStringLiteral("fOBJECT")) == normal; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.background(QStringLiteral("fOBJECT")) == normal; }, 10000));
 }
 
 TEST(Grid, SwitchingKrn40qOffClearsAndHidesItsSmsOption) {

@@ -150,7 +150,7 @@ TEST(PortLabel, ALongNetworkPortNameLeavesEveryCaptionWholeAndIsReadInFull) {
         writeFile(dir + QStringLiteral("ZKPROG.INI"), QStringLiteral("[SETTINGS]\r\nport=") + port + "\r\n");
     });
     auto* label = h.find<ElidedLabel>(QStringLiteral("LabelPort"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->fullText() == port; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->fullText() == port; }, 10000));
     EXPECT_EQ(label->toolTip(), port);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), port);
     for (const Language language : {Language::Polish, Language::English}) {

@@ -1,6 +1,7 @@
 // The port object and the protocol's waits on a real line: a pseudo-terminal, the test playing the module.
 #include "common/Prompts.h"
 #include "config/ConfigImage.h"
+#include "config/Conversions.h"
 #include "config/EditorModel.h"
 #include "link/DeviceCommands.h"
 #include "link/DeviceProtocol.h"
@@ -92,9 +93,10 @@ TEST(DeviceLink, HeldEventsComeWhenReleased) {
     QSignalSpy received(&link.port, &TComPort::RxChar);
     link.port.holdEvents(true);
     link.line.send("ab");
-    QTest::qWait(200);
+    // The port has taken the bytes in (and so been told of them); whatever the event loop still holds runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.port.PendingInputCount() == 2; }, waitMilliseconds));
+    QCoreApplication::processEvents();
     EXPECT_EQ(received.count(), 0);
-    EXPECT_EQ(link.port.PendingInputCount(), 2);
     link.port.holdEvents(false);
     ASSERT_TRUE(received.wait(waitMilliseconds));
     EXPECT_EQ(received.first().first().toInt(), 2);
@@ -238,6 +240,90 @@ TEST(DeviceCommands, ReadThenProgramGivesAnyModuleBackByteForByte) {
         ASSERT_EQ(c.commands.program().outcome, CommandOutcome::Succeeded)
             << c.user.logged.join('\n').toStdString();
         EXPECT_EQ(module.dump(), before);
+    }
+}
+
+// The 510 bytes of a hex dump of the simulated module.
+QByteArray bytesOfDump(const QStringList& dump) {
+    QByteArray bytes;
+    for (const QString& line : dump.mid(1))
+        for (const QString& hex : line.mid(5, 16 * 3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            bytes.append(static_cast<char>(hex.toUInt(nullptr, 16)));
+    return bytes.left(ConfigImage::moduleSize);
+}
+
+QByteArray imageOf(const EditorModel& editor) {
+    ConfigImage image;
+    form2tab(editor, image);
+    return QByteArray(reinterpret_cast<const char*>(image.data().data()), ConfigImage::moduleSize);
+}
+
+// A failed exchange leaves the editor and the module as far as it got, compared with the module's own dump:
+// a Read from no module gives the editor back its own values; a Read that stalls takes the module's bytes
+// before the stall and keeps the editor's after it; a refused Program changes nothing in the module; a
+// Program whose echo goes wrong has sent nothing after that byte. Afterwards the port is in exchange mode,
+// whatever it was in before.
+TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
+    QTemporaryDir dir;
+    std::mt19937 random(5);
+    QByteArray held(ConfigImage::moduleSize, 0);
+    for (char& byte : held)
+        byte = static_cast<char>(random());
+    held[0] = char(0x99);
+    held.replace(1, 4, "7437");
+    const QString path = dir.filePath(QStringLiteral("held.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(held);
+    file.close();
+    const QByteArray fresh = imageOf(EditorModel());
+    ASSERT_NE(fresh.mid(18), held.mid(18));
+
+    const struct {
+        const char* name;
+        QStringList module;
+        bool write;
+        QString password;
+        QByteArray editorAfter; // empty: not looked at
+        QByteArray moduleAfter; // empty: not looked at
+    } cases[] = {
+        {"read, no module", {QStringLiteral("--silent")}, false, QStringLiteral("7437"), fresh, {}},
+        {"read, stalled at byte 300",
+         {QStringLiteral("--stall-at"), QStringLiteral("300")},
+         false,
+         QStringLiteral("7437"),
+         held.left(300) + fresh.mid(300),
+         held},
+        {"program, wrong password", {}, true, QStringLiteral("9999"), {}, held},
+        {"program, wrong echo at byte 17",
+         {QStringLiteral("--wrong-echo-at"), QStringLiteral("17")},
+         true,
+         QStringLiteral("7437"),
+         {},
+         fresh.left(18) + held.mid(18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleSim module;
+        ASSERT_TRUE(module.start(QStringList{QStringLiteral("--boot-text"), QStringLiteral("ZK"),
+                                             QStringLiteral("--image"), path} +
+                                 c.module));
+        Commands commands(module.port());
+        DeviceProtocol::configurePort(commands.port);
+        commands.editor.setText(QStringLiteral("fPASSWORD"), c.password);
+        commands.protocol.setReceiveMode(DeviceProtocol::Mode::Listen);
+        const CommandResult result = c.write ? commands.commands.program() : commands.commands.read();
+        EXPECT_EQ(result.outcome, CommandOutcome::ModuleFailed)
+            << commands.user.logged.join('\n').toStdString();
+        EXPECT_EQ(commands.protocol.receiveMode(), DeviceProtocol::Mode::Exchange);
+        if (!c.editorAfter.isEmpty()) {
+            EXPECT_EQ(imageOf(commands.editor).toHex(' ').toStdString(),
+                      c.editorAfter.toHex(' ').toStdString());
+        }
+        if (!c.moduleAfter.isEmpty()) {
+            EXPECT_EQ(bytesOfDump(module.dump()).toHex(' ').toStdString(),
+                      c.moduleAfter.toHex(' ').toStdString());
+        }
     }
 }
 

@@ -436,13 +436,14 @@ TEST_P(LocalSerialDeviceHangUp, WhileStreamingIsNoticedOnceAndFailsEveryOperatio
 
     GetParam().hangUp(terminal);
     ASSERT_TRUE(failed.wait(waitMilliseconds));
-    QTest::qWait(50);
+    // The device let go of the terminal: nothing of it is left to wake this program, so once the events
+    // already queued have run, no later notice can come.
+    EXPECT_EQ(descriptorsOf(terminal.path), 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(failed.count(), 1);
     ASSERT_TRUE(device.failure());
     EXPECT_EQ(device.failure()->code(), EComPort::ReadFailed);
     EXPECT_TRUE(device.isOpen());
-    // The device let go of the terminal: nothing of it is left to wake this program.
-    EXPECT_EQ(descriptorsOf(terminal.path), 1);
     expectEveryOperationFails(device, device.failure()->reason());
 
     device.close();

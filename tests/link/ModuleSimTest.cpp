@@ -33,7 +33,9 @@ public:
     explicit Pc(const QString& port) {
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] {
             QByteArray chunk;
-            decoder.feed(socket.readAll(), chunk, commands);
+            const QByteArray bytes = socket.readAll();
+            wireBytes += bytes;
+            decoder.feed(bytes, chunk, commands);
             if (!chunk.isEmpty()) {
                 data += chunk;
                 chunks.push_back(chunk);
@@ -114,6 +116,7 @@ public:
     }
 
     QByteArray data;
+    QByteArray wireBytes; // everything received, telnet framing included
     std::vector<QByteArray> chunks;
     std::vector<Command> commands;
 
@@ -144,16 +147,6 @@ QByteArray freshEditorImage() {
     ConfigImage image;
     form2tab(editor, image);
     return QByteArray(reinterpret_cast<const char*>(image.data().data()), streamSize);
-}
-
-// Received commands as they stand on the wire.
-QByteArray wire(const std::vector<Command>& commands) {
-    QByteArray bytes;
-    for (const Command& command : commands)
-        bytes += command.verb == SB
-                     ? comPortCommand(static_cast<std::uint8_t>(command.payload[0]), command.payload.mid(1))
-                     : negotiation(command.verb, command.option);
-    return bytes;
 }
 
 QByteArray sameByte(int count, char byte = 0) {
@@ -322,45 +315,42 @@ TEST(ModuleSim, DeleteCommandClearsPasswordAndConfiguration) {
     EXPECT_EQ(pc.data, QByteArray("\x01\x19\x00\x00", 4));
 }
 
+// What the PC sends and what the simulator answers, as RFC 2217 writes them: written out here, not built by
+// the codec the simulator shares with the program, so a wrong option number or command code fails.
 TEST(ModuleSim, AnswersComPortCommands) {
-    const auto answer = [](std::uint8_t command, const QByteArray& value) {
-        return comPortCommand(command + cpo::serverOffset, value);
-    };
+    const auto hex = [](const char* text) { return QByteArray::fromHex(text); };
     const struct {
         const char* name;
-        std::uint8_t command;
-        QByteArray value;
+        QByteArray sent;
         QByteArray answers;
     } cases[] = {
-        {"baud rate asked", cpo::SET_BAUDRATE, baudRateValue(0),
-         answer(cpo::SET_BAUDRATE, baudRateValue(57600))},
-        {"baud rate set", cpo::SET_BAUDRATE, baudRateValue(9600),
-         answer(cpo::SET_BAUDRATE, baudRateValue(9600))},
-        {"data size", cpo::SET_DATASIZE, "\x08", answer(cpo::SET_DATASIZE, "\x08")},
-        {"parity", cpo::SET_PARITY, "\x01", answer(cpo::SET_PARITY, "\x01")},
-        {"stop size", cpo::SET_STOPSIZE, "\x01", answer(cpo::SET_STOPSIZE, "\x01")},
-        {"DTR on", cpo::SET_CONTROL, "\x08", answer(cpo::SET_CONTROL, "\x08")},
-        {"RTS off", cpo::SET_CONTROL, "\x0C", answer(cpo::SET_CONTROL, "\x0C")},
-        {"no flow control", cpo::SET_CONTROL, "\x01", answer(cpo::SET_CONTROL, "\x01")},
-        {"modem state mask, then DSR", cpo::SET_MODEMSTATE_MASK, "\x20",
-         answer(cpo::SET_MODEMSTATE_MASK, "\x20") + answer(cpo::NOTIFY_MODEMSTATE, "\x20")},
-        {"purge", cpo::PURGE_DATA, "\x03", answer(cpo::PURGE_DATA, "\x03")},
+        {"baud rate asked", hex("FFFA2C 01 00000000 FFF0"), hex("FFFA2C 65 0000E100 FFF0")},
+        {"baud rate set", hex("FFFA2C 01 00002580 FFF0"), hex("FFFA2C 65 00002580 FFF0")},
+        {"data size", hex("FFFA2C 02 08 FFF0"), hex("FFFA2C 66 08 FFF0")},
+        {"parity none", hex("FFFA2C 03 01 FFF0"), hex("FFFA2C 67 01 FFF0")},
+        {"one stop bit", hex("FFFA2C 04 01 FFF0"), hex("FFFA2C 68 01 FFF0")},
+        {"DTR on", hex("FFFA2C 05 08 FFF0"), hex("FFFA2C 69 08 FFF0")},
+        {"RTS on", hex("FFFA2C 05 0B FFF0"), hex("FFFA2C 69 0B FFF0")},
+        {"RTS off", hex("FFFA2C 05 0C FFF0"), hex("FFFA2C 69 0C FFF0")},
+        {"no flow control", hex("FFFA2C 05 01 FFF0"), hex("FFFA2C 69 01 FFF0")},
+        {"modem state mask, then DSR", hex("FFFA2C 0B 20 FFF0"), hex("FFFA2C 6F 20 FFF0 FFFA2C 6B 20 FFF0")},
+        {"purge", hex("FFFA2C 0C 03 FFF0"), hex("FFFA2C 70 03 FFF0")},
     };
     ModuleSim sim;
     ASSERT_TRUE(start(sim));
     Pc pc(sim.port());
-    ASSERT_TRUE(pc.waitForCommands(3));
-    EXPECT_EQ(wire(pc.commands),
-              negotiation(DO, COM_PORT_OPTION) + negotiation(WILL, BINARY) + negotiation(DO, BINARY));
+    // Its greeting: DO COM-PORT-OPTION, WILL BINARY, DO BINARY.
+    ASSERT_TRUE(pc.waitFor([&] { return pc.wireBytes.size() >= 9; }));
+    EXPECT_EQ(pc.wireBytes.toHex(' '), hex("FFFD2C FFFB00 FFFD00").toHex(' '));
     // The client's agreement is not answered again: what comes next is the answer to the first case.
-    pc.commands.clear();
-    pc.raw(negotiation(WILL, COM_PORT_OPTION) + negotiation(WILL, BINARY) + negotiation(DO, BINARY));
+    pc.wireBytes.clear();
+    pc.raw(hex("FFFB2C FFFB00 FFFD00"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pc.comPort(c.command, c.value);
-        ASSERT_TRUE(pc.waitFor([&] { return wire(pc.commands).size() >= c.answers.size(); }));
-        EXPECT_EQ(wire(pc.commands), c.answers);
-        pc.commands.clear();
+        pc.raw(c.sent);
+        ASSERT_TRUE(pc.waitFor([&] { return pc.wireBytes.size() >= c.answers.size(); }));
+        EXPECT_EQ(pc.wireBytes.toHex(' '), c.answers.toHex(' '));
+        pc.wireBytes.clear();
     }
 }
 
@@ -369,10 +359,10 @@ TEST(ModuleSim, SwitchedOffModuleHoldsNoDsr) {
     ASSERT_TRUE(start(sim, {"--silent"}));
     Pc pc(sim.port());
     ASSERT_TRUE(pc.waitForCommands(3));
-    pc.commands.clear();
-    pc.comPort(cpo::SET_MODEMSTATE_MASK, "\x20");
-    ASSERT_TRUE(pc.waitForCommands(2));
-    EXPECT_EQ(wire(pc.commands), comPortCommand(111, "\x20") + comPortCommand(107, QByteArray(1, 0)));
+    pc.wireBytes.clear();
+    pc.raw(QByteArray::fromHex("FFFA2C 0B 20 FFF0"));
+    ASSERT_TRUE(pc.waitForCommands(5));
+    EXPECT_EQ(pc.wireBytes.toHex(' '), QByteArray::fromHex("FFFA2C 6F 20 FFF0 FFFA2C 6B 00 FFF0").toHex(' '));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "link/Rfc2217Session.h"
 #include "link/TComPort.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -486,6 +489,57 @@ TEST(Rfc2217Device, OpenSaysEachThingOnceAndSendsTheSettingsWithoutWaitingForAns
     }
 }
 
+// The bytes on the wire as the telnet standard and RFC 2217 write them, written out here rather than built by
+// the codec that the program and the simulator share: a wrong option number, command code or value order
+// fails here even where both ends agree.
+TEST(Rfc2217Device, WireBytesAreThoseOfTheRfc) {
+    const auto hex = [](const char* text) { return QByteArray::fromHex(text); };
+    // The server agrees to the option and to binary both ways: DO 44, WILL 0, DO 0.
+    FakeServer server({{}, hex("FFFD2C FFFB00 FFFD00")});
+    Rfc2217Device device(server.portName());
+    ComSettings settings = moduleLink();
+    settings.Events = TComEvent::evRxChar | TComEvent::evDSR;
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        QByteArray wire;
+    } steps[] = {
+        {"open: WILL 44, WILL 0, DO 0; 57600 bit/s, 8 bits, no parity, 1 stop bit, no flow control, DTR off, "
+         "RTS off, DSR notified",
+         [&] { device.open(settings); },
+         hex("FFFB2C FFFB00 FFFD00"
+             "FFFA2C 01 0000E100 FFF0"
+             "FFFA2C 02 08 FFF0"
+             "FFFA2C 03 01 FFF0"
+             "FFFA2C 04 01 FFF0"
+             "FFFA2C 05 01 FFF0"
+             "FFFA2C 05 09 FFF0"
+             "FFFA2C 05 0C FFF0"
+             "FFFA2C 0B 20 FFF0")},
+        {"RTS on", [&] { device.setRts(true); }, hex("FFFA2C 05 0B FFF0")},
+        {"RTS off", [&] { device.setRts(false); }, hex("FFFA2C 05 0C FFF0")},
+        {"DTR on", [&] { device.setDtr(true); }, hex("FFFA2C 05 08 FFF0")},
+        {"DTR off", [&] { device.setDtr(false); }, hex("FFFA2C 05 09 FFF0")},
+        {"purge both buffers", [&] { device.purge(true, true); }, hex("FFFA2C 0C 03 FFF0")},
+        {"data: 255 doubled, CR and NUL as they are", [&] { device.write(hex("0D00FF41")); },
+         hex("0D00 FFFF 41")},
+    };
+    qsizetype seen = 0;
+    for (const auto& step : steps) {
+        step.action();
+        EXPECT_TRUE(waitFor([&] { return server.raw().size() >= seen + step.wire.size(); })) << step.what;
+        EXPECT_EQ(server.raw().mid(seen).toHex(' '), step.wire.toHex(' ')) << step.what;
+        seen = server.raw().size();
+    }
+
+    // From the server: NOTIFY-MODEMSTATE (107) with DSR on and its change bit, then data with a doubled 255.
+    server.send(hex("FFFA2C 6B 22 FFF0"));
+    EXPECT_TRUE(waitFor([&] { return device.modemLines() == ModemLine::DSR; }));
+    server.send(hex("FFFF 0D00 0D0A"));
+    ASSERT_TRUE(waitFor([&] { return device.pendingInput() == 5; }));
+    EXPECT_EQ(device.read(10).toHex(' '), hex("FF 0D00 0D0A").toHex(' '));
+}
+
 TEST(Rfc2217Device, CarriesEveryByteValueBothWays) {
     FakeServer server(likeSer2net());
     Rfc2217Device device(server.portName());
@@ -709,8 +763,9 @@ TEST(Rfc2217Device, LostConnectionFailsEveryOperationWithItsOwnCode) {
     EXPECT_FALSE(failure->reason().isEmpty());
     EXPECT_TRUE(device.isOpen());
     expectEveryOperationFails(device, failure->reason());
-    // The socket tells of the end twice (an error and the disconnection) and the operations may add more.
-    waitFor([] { return false; }, 100);
+    // The socket tells of the end twice (an error and the disconnection, posted together when it found the
+    // connection closed) and the operations may add more: once the posted events have run, one failure.
+    QCoreApplication::processEvents();
     EXPECT_EQ(failed.count(), 1);
 
     device.close();
@@ -736,6 +791,7 @@ class Program {
 public:
     Program(const QString& path, const QStringList& arguments) {
         process.setProcessChannelMode(QProcess::MergedChannels);
+        endWithParent(process);
         process.start(path, arguments);
     }
     ~Program() {
@@ -746,6 +802,7 @@ public:
         }
     }
     bool started() { return process.waitForStarted(5000); }
+    bool running() const { return process.state() == QProcess::Running; }
     std::string output() { return process.readAll().toStdString(); }
 
 private:
@@ -781,8 +838,12 @@ QByteArray readAvailable(int fd) {
 TEST(Rfc2217Device, Ser2netServingAPseudoTerminalTakesTheSpeedAndPassesEveryByte) {
     const QString ser2net = QStringLiteral("/usr/sbin/ser2net");
     const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-    if (!QFile::exists(ser2net) || socat.isEmpty())
+    if (!QFile::exists(ser2net) || socat.isEmpty()) {
+        // ./dev test installs both and asks for them: there their absence is a failure, not a skip.
+        if (qEnvironmentVariableIsSet("ZKPROG_REQUIRE_TOOLS"))
+            FAIL() << "ser2net and socat are required (Debian packages ser2net, socat)";
         GTEST_SKIP() << "needs ser2net and socat (Debian packages ser2net, socat)";
+    }
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -792,23 +853,33 @@ TEST(Rfc2217Device, Ser2netServingAPseudoTerminalTakesTheSpeedAndPassesEveryByte
     ASSERT_TRUE(pair.started());
     ASSERT_TRUE(waitFor([&] { return QFile::exists(lineA) && QFile::exists(lineB); })) << pair.output();
 
-    // The line starts at 9600 so that 57600 on it shows that the client's setting took effect.
-    const quint16 port = freePort();
-    QFile config(dir.filePath(QStringLiteral("ser2net.yaml")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("connection: &con0\n"
-                                "  accepter: telnet(rfc2217),tcp,127.0.0.1,%1\n"
-                                "  connector: serialdev,%2,9600n81,local\n"
-                                "  options:\n"
-                                "    chardelay: false\n")
-                     .arg(port)
-                     .arg(lineA)
-                     .toUtf8());
-    config.close();
-    Program server(ser2net, {"-n", "-d", "-u", "-P", dir.filePath(QStringLiteral("ser2net.pid")), "-c",
-                             config.fileName()});
-    ASSERT_TRUE(server.started());
-    ASSERT_TRUE(waitFor([&] { return accepts(port); })) << server.output();
+    // The line starts at 9600 so that 57600 on it shows that the client's setting took effect. The free port
+    // may be taken by another program before ser2net binds it: then another port is tried.
+    quint16 port = 0;
+    std::optional<Program> server;
+    for (int attempt = 0; attempt < 5 && !server; ++attempt) {
+        port = freePort();
+        QFile config(dir.filePath(QStringLiteral("ser2net.yaml")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("connection: &con0\n"
+                                    "  accepter: telnet(rfc2217),tcp,127.0.0.1,%1\n"
+                                    "  connector: serialdev,%2,9600n81,local\n"
+                                    "  options:\n"
+                                    "    chardelay: false\n")
+                         .arg(port)
+                         .arg(lineA)
+                         .toUtf8());
+        config.close();
+        server.emplace(ser2net,
+                       QStringList{"-n", "-d", "-u", "-P", dir.filePath(QStringLiteral("ser2net.pid")), "-c",
+                                   config.fileName()});
+        ASSERT_TRUE(server->started());
+        if (!waitFor([&] { return accepts(port) || !server->running(); }) || !server->running()) {
+            std::cerr << "ser2net did not serve port " << port << ": " << server->output() << '\n';
+            server.reset();
+        }
+    }
+    ASSERT_TRUE(server) << "ser2net did not come up";
 
     const int a = ::open(QFile::encodeName(lineA).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     const int b = ::open(QFile::encodeName(lineB).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);

@@ -3,6 +3,9 @@
 #include "tests/support/ChildProcess.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,12 +19,13 @@ const QString reportPrefix = QStringLiteral("spi: ");
 
 ModuleSim::~ModuleSim() {
     endChildProcess(process);
+    collectLog();
 }
 
 bool ModuleSim::start(const QStringList& options) {
     return startChildProcess(process, QStringLiteral(ZKMODULE_SIM),
                              options + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")},
-                             startMilliseconds, url) &&
+                             startMilliseconds, url, QProcess::SeparateChannels) &&
            url.startsWith(QLatin1String("rfc2217://"));
 }
 
@@ -45,6 +49,25 @@ QStringList ModuleSim::reports() {
     return otherLines;
 }
 
+bool ModuleSim::waitForLog(const QString& text, qsizetype count, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (true) {
+        collectLog();
+        if (logLines.filter(text).size() >= count)
+            return true;
+        if (deadline.hasExpired() || process.state() != QProcess::Running)
+            return false;
+        process.setReadChannel(QProcess::StandardError);
+        process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        process.setReadChannel(QProcess::StandardOutput);
+    }
+}
+
+QStringList ModuleSim::log() {
+    collectLog();
+    return logLines;
+}
+
 void ModuleSim::quit() {
     process.write("quit\n");
 }
@@ -52,4 +75,17 @@ void ModuleSim::quit() {
 void ModuleSim::collect() {
     while (process.canReadLine())
         otherLines << QString::fromUtf8(process.readLine()).chopped(1);
+}
+
+void ModuleSim::collectLog() {
+    partialLog += process.readAllStandardError();
+    // Each line: "[   seconds] what happened".
+    static const QRegularExpression stamp(QStringLiteral("^\\[\\s*[0-9.]+\\] "));
+    qsizetype end = 0;
+    while ((end = partialLog.indexOf('\n')) >= 0) {
+        const QByteArray line = partialLog.left(end + 1);
+        partialLog.remove(0, end + 1);
+        std::fputs(line.constData(), stderr);
+        logLines << QString::fromUtf8(line).chopped(1).remove(stamp);
+    }
 }

@@ -22,14 +22,23 @@ public:
     // The lines printed on standard output since the port name that are not part of a dump (such as the
     // service link's "spi: " lines), as far as they have arrived.
     QStringList reports();
+    // Waits until the simulator's log (its standard error) has count lines that contain text, as it reports
+    // what it took from the line; false when they did not come within the wait. The log also shows in the
+    // test's output.
+    bool waitForLog(const QString& text, qsizetype count = 1, int milliseconds = 10000);
+    // The simulator's log lines so far, without their time stamps.
+    QStringList log();
     // Ends the simulator as its "quit" command does.
     void quit();
 
 private:
     // Takes the lines that have arrived, without waiting.
     void collect();
+    void collectLog();
 
     QProcess process;
     QString url;
     QStringList otherLines;
+    QStringList logLines;
+    QByteArray partialLog;
 };
