@@ -1,10 +1,10 @@
 #include "update/FtpClient.h"
 
+#include "update/CurlLibrary.h"
+
 #include <QBuffer>
 #include <QSaveFile>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <limits>
 
@@ -14,11 +14,6 @@ constexpr long connectMilliseconds = 5000;
 // A transfer that averages less than this over the settings' stall time has stalled; so has a server that
 // leaves a command unanswered as long.
 constexpr long stalledBytesPerSecond = 1024;
-
-bool initialiseCurl() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return initialised;
-}
 
 } // namespace
 
@@ -88,33 +83,33 @@ void FtpClient::notify(const QString& status) const {
 
 void FtpClient::connect() {
     closeSession();
-    if (!initialiseCurl() || !(handle = curl_easy_init()))
+    if (!(curl = CurlLibrary::get()) || !(handle = curl->easyInit()))
         throw FtpError(QStringLiteral("The FTP client could not be set up."));
     notify(QStringLiteral("Connecting to %1:%2.").arg(settings.host).arg(settings.port));
 
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText.data());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_USERNAME, settings.user.toUtf8().constData());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMilliseconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallSeconds));
-    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings.stallSeconds));
+    curl->easySetopt(handle, CURLOPT_ERRORBUFFER, errorText.data());
+    curl->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(handle, CURLOPT_USERNAME, settings.user.toUtf8().constData());
+    curl->easySetopt(handle, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
+    curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMilliseconds);
+    curl->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, stalledBytesPerSecond);
+    curl->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallSeconds));
+    curl->easySetopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings.stallSeconds));
     // AUTH TLS goes before USER and PASS. With "try" a server that does not offer TLS is spoken to in clear,
     // but one that offers it and then fails the handshake (or shows a certificate nobody vouches for) ends
     // the session: there is no falling back to clear text. Nor is there for the data connections: connect()
     // ends the session when a server took AUTH TLS but refuses PROT P.
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, settings.tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY);
-    curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, CURLFTPAUTH_TLS);
+    curl->easySetopt(handle, CURLOPT_USE_SSL, settings.tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    curl->easySetopt(handle, CURLOPT_FTPSSLAUTH, CURLFTPAUTH_TLS);
     if (!settings.caFile.isEmpty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.toUtf8().constData());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Callbacks::write);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &Callbacks::debug);
-    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+        curl->easySetopt(handle, CURLOPT_CAINFO, settings.caFile.toUtf8().constData());
+    curl->easySetopt(handle, CURLOPT_WRITEFUNCTION, &Callbacks::write);
+    curl->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
+    curl->easySetopt(handle, CURLOPT_XFERINFODATA, this);
+    curl->easySetopt(handle, CURLOPT_DEBUGFUNCTION, &Callbacks::debug);
+    curl->easySetopt(handle, CURLOPT_DEBUGDATA, this);
+    curl->easySetopt(handle, CURLOPT_VERBOSE, 1L);
 
     // Asking for nothing in the log-in directory connects and logs in.
     perform(QString(), nullptr);
@@ -130,7 +125,7 @@ void FtpClient::connect() {
 
 bool FtpClient::connected() const {
     curl_socket_t socket = CURL_SOCKET_BAD;
-    return handle && curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+    return handle && curl->easyGetinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
            socket != CURL_SOCKET_BAD;
 }
 
@@ -141,7 +136,7 @@ void FtpClient::setTransferType(TransferType type) {
 qint64 FtpClient::size(const QString& remotePath) {
     perform(remotePath, nullptr);
     curl_off_t length = -1;
-    curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl->easyGetinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0)
         throw FtpError(QStringLiteral("The server did not tell the size of %1.").arg(remotePath));
     return length;
@@ -175,7 +170,7 @@ void FtpClient::disconnect() {
 
 void FtpClient::closeSession() {
     if (handle)
-        curl_easy_cleanup(handle); // says QUIT on the open control connection
+        curl->easyCleanup(handle); // says QUIT on the open control connection
     handle = nullptr;
     tlsAccepted = false;
     dataProtected = false;
@@ -201,16 +196,16 @@ void FtpClient::perform(const QString& remotePath, Sink* sink) {
     const bool bodyWanted = sink != nullptr;
     // A size query's "headers" come through the write function too; they are not kept.
     Sink discard{nullptr, std::numeric_limits<qint64>::max()};
-    curl_easy_setopt(handle, CURLOPT_URL, urlOf(remotePath).constData());
-    curl_easy_setopt(handle, CURLOPT_NOBODY, bodyWanted ? 0L : 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+    curl->easySetopt(handle, CURLOPT_URL, urlOf(remotePath).constData());
+    curl->easySetopt(handle, CURLOPT_NOBODY, bodyWanted ? 0L : 1L);
+    curl->easySetopt(handle, CURLOPT_TIMEOUT_MS,
                      static_cast<long>(settings.transferMilliseconds(bodyWanted ? sink->limit : 0)));
-    curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, transferType == TransferType::Text ? 1L : 0L);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink ? sink : &discard);
+    curl->easySetopt(handle, CURLOPT_TRANSFERTEXT, transferType == TransferType::Text ? 1L : 0L);
+    curl->easySetopt(handle, CURLOPT_WRITEDATA, sink ? sink : &discard);
     errorText[0] = '\0';
     reportingWork = bodyWanted;
     lastWork = -1;
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = curl->easyPerform(handle);
     reportingWork = false;
     if (result == CURLE_OK)
         return;
@@ -221,5 +216,5 @@ void FtpClient::perform(const QString& remotePath, Sink* sink) {
             QStringLiteral("The server sent more than %1 bytes of %2.").arg(sink->limit).arg(remotePath));
     if (sink && sink->writeFailed)
         throw FtpError(sink->device->errorString());
-    throw FtpError(QString::fromUtf8(errorText[0] ? errorText.data() : curl_easy_strerror(result)));
+    throw FtpError(QString::fromUtf8(errorText[0] ? errorText.data() : curl->easyStrerror(result)));
 }

@@ -23,6 +23,8 @@ private:
     bool wasCancelled;
 };
 
+struct CurlLibrary;
+
 // An FTP client on libcurl for the updater: one session (control connection) from connect to disconnect,
 // passive data connections, explicit TLS whenever the server offers it (or always, when the settings require
 // it); once the server took AUTH TLS, every data connection is protected too or the session fails. Each
@@ -74,6 +76,7 @@ private:
     void closeSession();
 
     UpdateSettings settings;
+    const CurlLibrary* curl = nullptr; // set by connect, with the handle
     // The CURL easy handle, kept for the session so that its control connection stays open.
     void* handle = nullptr;
     TransferType transferType = TransferType::Binary;

@@ -63,18 +63,22 @@ void DerivedTexts::collect(QWidget* root) {
                 named.insert(name, widget);
         }
     for (QWidget* widget : widgets) {
-        if (const QVariant format = widget->property(nameFormat); format.isValid())
-            add(root, named, widget, Kind::AccessibleName, format.toString(),
-                widget->property(nameCaptions).toStringList());
-        else if ((qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) &&
-                 !widget->objectName().isEmpty() && !captionOf(widget).isEmpty())
+        // The marks are the widget's own dynamic properties; looking each up by name would search the
+        // class's declared properties first, for every widget of the window.
+        const QList<QByteArray> marks = widget->dynamicPropertyNames();
+        const auto marked = [&](const char* format, const char* captions, Kind kind) {
+            if (!marks.contains(format))
+                return false;
+            add(root, named, widget, kind, widget->property(format).toString(),
+                widget->property(captions).toStringList());
+            return true;
+        };
+        if (!marked(nameFormat, nameCaptions, Kind::AccessibleName) &&
+            (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) &&
+            !widget->objectName().isEmpty() && !captionOf(widget).isEmpty())
             add(root, named, widget, Kind::AccessibleName, QStringLiteral("%1"), {widget->objectName()});
-        if (const QVariant format = widget->property(hintFormat); format.isValid())
-            add(root, named, widget, Kind::ToolTip, format.toString(),
-                widget->property(hintCaptions).toStringList());
-        if (const QVariant format = widget->property(captionFormat); format.isValid())
-            add(root, named, widget, Kind::Caption, format.toString(),
-                widget->property(captionCaptions).toStringList());
+        marked(hintFormat, hintCaptions, Kind::ToolTip);
+        marked(captionFormat, captionCaptions, Kind::Caption);
     }
 }
 

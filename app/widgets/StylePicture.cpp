@@ -28,6 +28,7 @@ const PictureFiles pictureFiles[] = {
     {QStyle::SP_ArrowDown, "down", {16, 32, 128}},
     {QStyle::SP_ArrowUp, "up", {16, 32, 128}},
     {QStyle::SP_TrashIcon, "trash", {16, 32, 128}},
+    {QStyle::SP_DialogDiscardButton, "standardbutton-delete", {16, 32, 128}},
     {QStyle::SP_BrowserReload, "refresh", {24, 32}},
     {QStyle::SP_DriveNetIcon, "networkdrive", {16, 32, 128}},
 };
