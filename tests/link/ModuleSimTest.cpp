@@ -55,13 +55,12 @@ public:
         socket.write(bytes);
         socket.flush();
     }
-    void comPort(std::uint8_t command, const QByteArray& value) {
-        socket.write(comPortCommand(command, value));
-        socket.flush();
-    }
+    // SET-CONTROL RTS on, then off, as RFC 2217 writes them.
+    void rtsOn() { raw(QByteArray::fromHex("FFFA2C 05 0B FFF0")); }
+    void rtsOff() { raw(QByteArray::fromHex("FFFA2C 05 0C FFF0")); }
     void resetPulse() {
-        comPort(cpo::SET_CONTROL, QByteArray(1, char(cpo::RTS_ON)));
-        comPort(cpo::SET_CONTROL, QByteArray(1, char(cpo::RTS_OFF)));
+        rtsOn();
+        rtsOff();
     }
     // Runs the event loop until the condition holds or the time is up; wakes at each arrival, so that the
     // stream runs at the module's pace.
@@ -290,8 +289,8 @@ TEST(ModuleSim, IgnoresAShortRtsPulse) {
     ModuleSim sim;
     ASSERT_TRUE(start(sim, {QStringLiteral("--min-reset-pulse"), QStringLiteral("400")}));
     Pc pc(sim.port());
-    QTimer::singleShot(450, [&pc] { pc.comPort(cpo::SET_CONTROL, QByteArray(1, char(cpo::RTS_OFF))); });
-    pc.comPort(cpo::SET_CONTROL, QByteArray(1, char(cpo::RTS_ON)));
+    QTimer::singleShot(450, [&pc] { pc.rtsOff(); });
+    pc.rtsOn();
     ASSERT_TRUE(pc.waitForData(4));
     pc.data.clear();
     ASSERT_EQ(pc.unlock(0x0F, defaultPassword), 0x0F);
