@@ -42,6 +42,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <future>
+
 TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent), state(state), prompts(prompts) {
     setObjectName(QStringLiteral("TForm1"));
@@ -51,6 +53,12 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
 
+    // The port is chosen (on a first run, from the machine's serial ports, which takes a while to list) on a
+    // thread of its own while the window is built.
+    std::future<QString> chosenPort =
+        std::async(std::launch::async, [settingsFile = ProgramPaths::settingsFile(), ports = state.ports] {
+            return ProgramSettings::portName(settingsFile, ports);
+        });
     const QString programDirectory = ProgramPaths::programDirectory();
     service = QFileInfo::exists(programDirectory + QStringLiteral("svcmode.txt"));
     lang = ProgramSettings::language(ProgramPaths::settingsFile());
@@ -66,7 +74,7 @@ TForm1::TForm1(ProgramState& state, Prompts& prompts, QWidget* parent)
         state.editor.btnLanguageClick(lang);
 
     state.log.Log(StringTable::text(Pair::StartOfApplication, lang));
-    link->port().setPort(ProgramSettings::portName(ProgramPaths::settingsFile(), state.ports));
+    link->port().setPort(chosenPort.get());
     link->commands().setBackupBeforeProgram(
         ProgramSettings::backupBeforeProgram(ProgramPaths::settingsFile()));
     state.log.Log(portName());
