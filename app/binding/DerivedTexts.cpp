@@ -10,12 +10,14 @@
 
 namespace {
 
-const char* const nameFormat = "zkprogNameFormat";
-const char* const nameCaptions = "zkprogNameCaptions";
-const char* const hintFormat = "zkprogHintFormat";
-const char* const hintCaptions = "zkprogHintCaptions";
-const char* const captionFormat = "zkprogCaptionFormat";
-const char* const captionCaptions = "zkprogCaptionCaptions";
+// Each mark is one property of the marked widget: the format, then the names of the captions it repeats.
+const char* const nameMark = "zkprogNameAfter";
+const char* const hintMark = "zkprogHintAfter";
+const char* const captionMark = "zkprogCaptionAfter";
+
+void setMark(QWidget* widget, const char* mark, const QString& format, const QStringList& captions) {
+    widget->setProperty(mark, QStringList{format} + captions);
+}
 
 // A caption as a part of another text: "Hasło do modułu:" becomes "Hasło do modułu".
 QString captionOf(const QWidget* widget) {
@@ -35,18 +37,15 @@ QString captionOf(const QWidget* widget) {
 } // namespace
 
 void DerivedTexts::nameAfter(QWidget* widget, const QString& format, const QStringList& captions) {
-    widget->setProperty(nameFormat, format);
-    widget->setProperty(nameCaptions, captions);
+    setMark(widget, nameMark, format, captions);
 }
 
 void DerivedTexts::hintAfter(QWidget* widget, const QString& format, const QStringList& captions) {
-    widget->setProperty(hintFormat, format);
-    widget->setProperty(hintCaptions, captions);
+    setMark(widget, hintMark, format, captions);
 }
 
 void DerivedTexts::captionAfter(QLabel* label, const QString& format, const QStringList& captions) {
-    label->setProperty(captionFormat, format);
-    label->setProperty(captionCaptions, captions);
+    setMark(label, captionMark, format, captions);
 }
 
 void DerivedTexts::collect(QWidget* root) {
@@ -66,19 +65,19 @@ void DerivedTexts::collect(QWidget* root) {
         // The marks are the widget's own dynamic properties; looking each up by name would search the
         // class's declared properties first, for every widget of the window.
         const QList<QByteArray> marks = widget->dynamicPropertyNames();
-        const auto marked = [&](const char* format, const char* captions, Kind kind) {
-            if (!marks.contains(format))
+        const auto marked = [&](const char* mark, Kind kind) {
+            if (!marks.contains(mark))
                 return false;
-            add(root, named, widget, kind, widget->property(format).toString(),
-                widget->property(captions).toStringList());
+            const QStringList texts = widget->property(mark).toStringList();
+            add(root, named, widget, kind, texts.value(0), texts.mid(1));
             return true;
         };
-        if (!marked(nameFormat, nameCaptions, Kind::AccessibleName) &&
+        if (!marked(nameMark, Kind::AccessibleName) &&
             (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) &&
             !widget->objectName().isEmpty() && !captionOf(widget).isEmpty())
             add(root, named, widget, Kind::AccessibleName, QStringLiteral("%1"), {widget->objectName()});
-        marked(hintFormat, hintCaptions, Kind::ToolTip);
-        marked(captionFormat, captionCaptions, Kind::Caption);
+        marked(hintMark, Kind::ToolTip);
+        marked(captionMark, Kind::Caption);
     }
 }
 
