@@ -259,10 +259,10 @@ QByteArray imageOf(const EditorModel& editor) {
 }
 
 // A failed exchange leaves the editor and the module as far as it got, compared with the module's own dump:
-// a Read from no module gives the editor back its own values; a Read that stalls takes the module's bytes
-// before the stall and keeps the editor's after it; a refused Program changes nothing in the module; a
-// Program whose echo goes wrong has sent nothing after that byte. Afterwards the port is in exchange mode,
-// whatever it was in before.
+// a Read from no module gives the editor back its own values as the image holds them; a Read that stalls
+// takes the module's bytes before the stall and keeps the editor's after it; a refused Program changes
+// nothing in the module; a Program whose echo goes wrong has sent nothing after that byte. Afterwards the
+// port is in exchange mode, whatever it was in before.
 TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
     QTemporaryDir dir;
     std::mt19937 random(5);
@@ -278,6 +278,10 @@ TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
     file.close();
     const QByteArray fresh = imageOf(EditorModel());
     ASSERT_NE(fresh.mid(18), held.mid(18));
+    // An object number longer than its four bytes: the image holds its first four characters.
+    EditorModel typed;
+    typed.setText(QStringLiteral("fOBJECT"), QStringLiteral("123456"));
+    const QByteArray typedImage = imageOf(typed);
 
     const struct {
         const char* name;
@@ -286,21 +290,35 @@ TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
         QString password;
         QByteArray editorAfter; // empty: not looked at
         QByteArray moduleAfter; // empty: not looked at
+        QString object;         // typed before the exchange; empty: nothing typed
+        QString objectAfter;    // what the editor then shows
     } cases[] = {
-        {"read, no module", {QStringLiteral("--silent")}, false, QStringLiteral("7437"), fresh, {}},
+        // The editor shows its own values as the image holds them.
+        {"read, no module",
+         {QStringLiteral("--silent")},
+         false,
+         QStringLiteral("7437"),
+         typedImage,
+         {},
+         QStringLiteral("123456"),
+         QStringLiteral("1234")},
         {"read, stalled at byte 300",
          {QStringLiteral("--stall-at"), QStringLiteral("300")},
          false,
          QStringLiteral("7437"),
          held.left(300) + fresh.mid(300),
-         held},
-        {"program, wrong password", {}, true, QStringLiteral("9999"), {}, held},
+         held,
+         {},
+         {}},
+        {"program, wrong password", {}, true, QStringLiteral("9999"), {}, held, {}, {}},
         {"program, wrong echo at byte 17",
          {QStringLiteral("--wrong-echo-at"), QStringLiteral("17")},
          true,
          QStringLiteral("7437"),
          {},
-         fresh.left(18) + held.mid(18)},
+         fresh.left(18) + held.mid(18),
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +329,8 @@ TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
         Commands commands(module.port());
         DeviceProtocol::configurePort(commands.port);
         commands.editor.setText(QStringLiteral("fPASSWORD"), c.password);
+        if (!c.object.isEmpty())
+            commands.editor.setText(QStringLiteral("fOBJECT"), c.object);
         commands.protocol.setReceiveMode(DeviceProtocol::Mode::Listen);
         const CommandResult result = c.write ? commands.commands.program() : commands.commands.read();
         EXPECT_EQ(result.outcome, CommandOutcome::ModuleFailed)
@@ -319,6 +339,9 @@ TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
         if (!c.editorAfter.isEmpty()) {
             EXPECT_EQ(imageOf(commands.editor).toHex(' ').toStdString(),
                       c.editorAfter.toHex(' ').toStdString());
+        }
+        if (!c.object.isEmpty()) {
+            EXPECT_EQ(commands.editor.text(QStringLiteral("fOBJECT")), c.objectAfter);
         }
         if (!c.moduleAfter.isEmpty()) {
             EXPECT_EQ(bytesOfDump(module.dump()).toHex(' ').toStdString(),
