@@ -32,7 +32,7 @@ for program in zkprog zkprog-cli; do
     readelf -S "$root/usr/bin/$program" | grep -q '\.debug_info' && fail "$program is not stripped"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in qt6-qpa-plugins libqt6sql6-sqlite qt6-translations-l10n libqt6widgets6 libqrencode4; do
+for package in qt6-qpa-plugins libqt6sql6-sqlite qt6-translations-l10n libqt6widgets6 libqrencode4 libcurl4; do
     echo "$depends" | grep -q "$package" || fail "Depends lacks $package: $depends"
 done
 
