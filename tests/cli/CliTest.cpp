@@ -1,7 +1,8 @@
 // zkprog-cli run as a real process, as scripts run it.
+#include "tests/support/CliProcess.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,29 +11,8 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result run(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Neither the log nor ZKPROG.INI of the build folder or the user's.
-    static QTemporaryDir state;
-    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
-    env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ZKPROG_CLI), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 TEST(Cli, ImageOfAFreshEditor) {
-    const Result r = run({QStringLiteral("image")});
+    const CliResult r = runCli({QStringLiteral("image")});
     EXPECT_EQ(r.exitCode, 0);
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 34); // 33 lines and the end after the last newline
@@ -43,11 +23,11 @@ TEST(Cli, ImageOfAFreshEditor) {
 }
 
 TEST(Cli, OpensTheNamedFile) {
-    const Result image = run({QStringLiteral("image"), QStringLiteral(ZKPROG_EXAMPLES "/office.zkl")});
+    const CliResult image = runCli({QStringLiteral("image"), QStringLiteral(ZKPROG_EXAMPLES "/office.zkl")});
     EXPECT_EQ(image.exitCode, 0) << image.err.toStdString();
     EXPECT_TRUE(image.out.contains(QStringLiteral("   0 99 34 37 31 31 12 34 30 30 34 32 ")));
 
-    const Result sms = run({QStringLiteral("sms"), QStringLiteral(ZKPROG_EXAMPLES "/office.zkl")});
+    const CliResult sms = runCli({QStringLiteral("sms"), QStringLiteral(ZKPROG_EXAMPLES "/office.zkl")});
     EXPECT_EQ(sms.exitCode, 0);
     const QStringList lines = sms.out.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(3), QStringLiteral("SMS 1:"));
@@ -76,7 +56,7 @@ TEST(Cli, ErrorsGoToStandardErrorWithTheirStatus) {
         {{}, 2, "Usage:"},
     };
     for (const auto& c : cases) {
-        const Result r = run(c.arguments);
+        const CliResult r = runCli(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
@@ -85,7 +65,7 @@ TEST(Cli, ErrorsGoToStandardErrorWithTheirStatus) {
 
 // The help names every command and option, each at the start of its own line.
 TEST(Cli, HelpListsEveryCommandAndOption) {
-    const Result help = run({QStringLiteral("--help")});
+    const CliResult help = runCli({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
     const QStringList lines = help.out.split(QLatin1Char('\n'));
@@ -110,7 +90,7 @@ TEST(Cli, SmsListingsStayByteForByteTheSame) {
         QFile expected(listings + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
                        QStringLiteral(".sms"));
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
-        const Result r = run({QStringLiteral("sms"), file});
+        const CliResult r = runCli({QStringLiteral("sms"), file});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out.toUtf8(), expected.readAll()) << file.toStdString();
     }

@@ -1,8 +1,8 @@
 // zkprog-cli diff run as a real process, on files and on a module served by zkmodule-sim.
+#include "tests/support/CliProcess.h"
 #include "tests/support/ModuleSim.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,24 +12,8 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result diff(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    static QTemporaryDir state;
-    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
-    env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ZKPROG_CLI), QStringList{QStringLiteral("diff")} + arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+CliResult diff(const QStringList& arguments) {
+    return runCli(QStringList{QStringLiteral("diff")} + arguments);
 }
 
 const QString example = QStringLiteral(ZKPROG_EXAMPLES "/office.zkl");
@@ -82,7 +66,7 @@ TEST(DiffCli, OneLinePerValueAsTheWindowCallsIt) {
     int n = 0;
     for (const auto& c : cases) {
         const QString changed = variant(dir, QString::number(n++).toLatin1() + ".zkl", c.changes);
-        const Result r = diff({example, changed});
+        const CliResult r = diff({example, changed});
         const QString expected = c.line ? QString::fromUtf8(c.line) + QLatin1Char('\n') : QString();
         EXPECT_EQ(r.out, expected) << r.err.toStdString();
         EXPECT_EQ(r.exitCode, c.line ? 1 : 0) << c.line;
@@ -104,7 +88,7 @@ TEST(DiffCli, FilesWrittenDifferentlyForTheSameModuleAreEqual) {
     const QString longPassword = variant(dir, "long.zkl", {{"PASSWORD", "47119"}});
 
     for (const QString& other : {file.fileName(), longPassword}) {
-        const Result r = diff({example, other});
+        const CliResult r = diff({example, other});
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
@@ -114,7 +98,7 @@ TEST(DiffCli, EnglishCaptionsAndValues) {
     QTemporaryDir dir;
     const QString changed =
         variant(dir, "b.zkl", {{"PASSWORD", "4712"}, {"ECONO_MODE", "1"}, {"USE_ZONE", "0"}});
-    const Result r = diff({example, changed, QStringLiteral("--lang"), QStringLiteral("en")});
+    const CliResult r = diff({example, changed, QStringLiteral("--lang"), QStringLiteral("en")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QStringLiteral("Password: \"4711\" | \"4712\"\n"
                                     "Econo mode: \"NO\" | \"YES\"\n"
@@ -127,11 +111,11 @@ TEST(DiffCli, AFileAgainstTheModuleOnAPort) {
     QTemporaryDir dir;
     const QString changed = variant(dir, "b.zkl", {{"OBJECT", "0043"}});
 
-    const Result same = diff({example, QStringLiteral("--port"), module.port()});
+    const CliResult same = diff({example, QStringLiteral("--port"), module.port()});
     EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
     EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
     // The module's side stands where --port stands; the read's log goes to standard error.
-    const Result different = diff({QStringLiteral("--port"), module.port(), changed});
+    const CliResult different = diff({QStringLiteral("--port"), module.port(), changed});
     EXPECT_EQ(different.exitCode, 1) << different.err.toStdString();
     EXPECT_EQ(different.out, QStringLiteral("Numer obiektu: \"0042\" | \"0043\"\n"));
     EXPECT_TRUE(different.err.contains(QStringLiteral("Transmisja zakończona pomyślnie.")))
@@ -160,7 +144,7 @@ TEST(DiffCli, ErrorsExitWithTwo) {
         {{example, QStringLiteral("--port"), silent.port()}, ""},
     };
     for (const auto& c : cases) {
-        const Result r = diff(c.arguments);
+        const CliResult r = diff(c.arguments);
         EXPECT_EQ(r.exitCode, 2) << c.arguments.join(' ').toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();

@@ -1,35 +1,15 @@
 // zkprog-cli sheet run as a real process; its HTML printed by headless Chromium, its pages turned into
 // images and its QR codes read back as a phone would read them.
+#include "tests/support/CliProcess.h"
 #include "tests/support/PrintedPages.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result cli(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    static QTemporaryDir state;
-    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
-    env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ZKPROG_CLI), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The secrets of the fixture: none of them can be mistaken for another value of the sheet.
 const QString pin = QStringLiteral("9183");
@@ -61,7 +41,7 @@ QString readText(const QString& path) {
 QStringList listedCommands(const QString& file) {
     QStringList commands;
     const QRegularExpression command(QStringLiteral("(\\*%1\\*P[A-Z]+)$").arg(password));
-    for (const QString& line : cli({QStringLiteral("sms"), file}).out.split(QLatin1Char('\n'))) {
+    for (const QString& line : runCli({QStringLiteral("sms"), file}).out.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = command.match(line);
         if (match.hasMatch())
             commands << match.captured(1);
@@ -74,7 +54,7 @@ TEST(SheetCli, CustomerCopyIsOnePageWithoutSecretsOrCommands) {
     QTemporaryDir dir;
     const QString html = dir.filePath(QStringLiteral("sheet.html"));
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const Result result = cli({QStringLiteral("sheet"), fixture(dir), QStringLiteral("-o"), html});
+    const CliResult result = runCli({QStringLiteral("sheet"), fixture(dir), QStringLiteral("-o"), html});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     QString error;
     ASSERT_TRUE(PrintedPages::htmlToPdf(html, pdf, &error)) << error.toStdString();
@@ -108,9 +88,9 @@ TEST(SheetCli, InstallerCopyCodesOpenEachCommandAsAMessage) {
     for (const auto& c : cases) {
         const QString html = dir.filePath(QStringLiteral("installer.html"));
         const QString pdf = dir.filePath(QStringLiteral("installer.pdf"));
-        const Result result = cli(QStringList{QStringLiteral("sheet"), file, QStringLiteral("-o"), html,
-                                              QStringLiteral("--show-secrets")} +
-                                  c.options);
+        const CliResult result = runCli(QStringList{QStringLiteral("sheet"), file, QStringLiteral("-o"), html,
+                                                    QStringLiteral("--show-secrets")} +
+                                        c.options);
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         QString error;
         ASSERT_TRUE(PrintedPages::htmlToPdf(html, pdf, &error)) << error.toStdString();
@@ -158,7 +138,7 @@ TEST(SheetCli, ErrorsAndTheirExitStatuses) {
          "cannot write"},
     };
     for (const auto& c : cases) {
-        const Result result = cli(QStringList{QStringLiteral("sheet")} + c.arguments);
+        const CliResult result = runCli(QStringList{QStringLiteral("sheet")} + c.arguments);
         EXPECT_EQ(result.exitCode, c.status) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
@@ -170,8 +150,8 @@ TEST(SheetCli, ErrorsAndTheirExitStatuses) {
     broken.open(QIODevice::WriteOnly);
     broken.write(original.readAll().replace("PHONE.7=", "PHONE.7=12x4"));
     broken.close();
-    const Result result = cli({QStringLiteral("sheet"), broken.fileName(), QStringLiteral("-o"), out,
-                               QStringLiteral("--show-secrets")});
+    const CliResult result = runCli({QStringLiteral("sheet"), broken.fileName(), QStringLiteral("-o"), out,
+                                     QStringLiteral("--show-secrets")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(QFile::exists(out));
 }
@@ -179,8 +159,8 @@ TEST(SheetCli, ErrorsAndTheirExitStatuses) {
 TEST(SheetCli, EnglishSheet) {
     QTemporaryDir dir;
     const QString html = dir.filePath(QStringLiteral("sheet.html"));
-    ASSERT_EQ(cli({QStringLiteral("sheet"), fixture(dir), QStringLiteral("-o"), html,
-                   QStringLiteral("--lang"), QStringLiteral("en")})
+    ASSERT_EQ(runCli({QStringLiteral("sheet"), fixture(dir), QStringLiteral("-o"), html,
+                      QStringLiteral("--lang"), QStringLiteral("en")})
                   .exitCode,
               0);
     const QString sheet = readText(html);
