@@ -6,13 +6,36 @@
 
 namespace ProgramPaths {
 
-QString programDirectory() {
-    QString dir = qEnvironmentVariable("ZKPROG_HOME");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
+namespace {
+
+QString withSeparator(QString dir) {
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
+}
+
+} // namespace
+
+bool placedByPackageManager(const QString& path, const QString& root) {
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath()) + QLatin1Char('/');
+    const QString usr = QDir::cleanPath(root + QStringLiteral("/usr")) + QLatin1Char('/');
+    return clean.startsWith(usr) && !clean.startsWith(usr + QStringLiteral("local/"));
+}
+
+QString programDirectoryOf(const QString& executableDirectory, const QString& root) {
+    if (!placedByPackageManager(executableDirectory, root))
+        return withSeparator(executableDirectory);
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString dir = config + QStringLiteral("/zkprog/");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString programDirectory() {
+    const QString home = qEnvironmentVariable("ZKPROG_HOME");
+    return home.isEmpty() ? programDirectoryOf(QCoreApplication::applicationDirPath()) : withSeparator(home);
 }
 
 QString programFile() {
@@ -27,11 +50,7 @@ QString executableFile() {
 
 bool canReplaceProgramFile(const QString& file, const QString& root) {
     const QFileInfo info(file);
-    const QString path = QDir::cleanPath(info.absoluteFilePath());
-    const QString usr = QDir::cleanPath(root + QStringLiteral("/usr")) + QLatin1Char('/');
-    if (path.startsWith(usr) && !path.startsWith(usr + QStringLiteral("local/")))
-        return false;
-    return QFileInfo(info.absolutePath()).isWritable();
+    return !placedByPackageManager(file, root) && QFileInfo(info.absolutePath()).isWritable();
 }
 
 QString settingsFile() {

@@ -60,6 +60,35 @@ TEST(FileExchange, WhereAProgramMayReplaceItselfUnderAGivenRoot) {
         root.filePath(QStringLiteral("usr/local/missing/zkprog")), root.path()));
 }
 
+// A program a package manager put under usr keeps its settings in the user's own folder, made when missing;
+// anywhere else the program directory is the executable's.
+TEST(FileExchange, WhereAProgramKeepsItsSettingsUnderAGivenRoot) {
+    QTemporaryDir root;
+    QTemporaryDir config;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const QString own = config.filePath(QStringLiteral("zkprog/"));
+    const struct {
+        const char* folder;
+        bool packaged;
+    } cases[] = {
+        {"usr/bin", true}, {"usr/lib/zkprog", true}, {"usr/local/bin", false},
+        {"opt/zk", false}, {"usrlocal", false},
+    };
+    for (const auto& c : cases) {
+        const QString folder = root.filePath(QLatin1String(c.folder));
+        EXPECT_EQ(ProgramPaths::programDirectoryOf(folder, root.path()),
+                  c.packaged ? own : folder + QLatin1Char('/'))
+            << c.folder;
+    }
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", before);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(FileExchange, TheProgramFileIsTheExecutableWhereverTheProgramDirectoryPoints) {
     QTemporaryDir home;
     qputenv("ZKPROG_HOME", home.path().toUtf8());
