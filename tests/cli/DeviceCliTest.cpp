@@ -1,4 +1,5 @@
 // zkprog-cli's device commands run as real processes against zkmodule-sim, as an installer's script would.
+#include "tests/support/CliProcess.h"
 #include "tests/support/ModuleSim.h"
 #include "tests/support/PseudoTerminal.h"
 
@@ -28,15 +29,6 @@ struct Result {
     QString err;
 };
 
-QProcessEnvironment environment() {
-    static QTemporaryDir state;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), state.path());
-    env.insert(QStringLiteral("ZKPROG_HOME"), state.path());
-    return env;
-}
-
 Result finish(QProcess& process) {
     EXPECT_TRUE(process.waitForFinished(120000)) << "zkprog-cli did not end";
     Result r;
@@ -49,7 +41,7 @@ Result finish(QProcess& process) {
 
 Result cli(const QStringList& arguments) {
     QProcess process;
-    process.setProcessEnvironment(environment());
+    process.setProcessEnvironment(cliEnvironment());
     process.start(QStringLiteral(ZKPROG_CLI), arguments);
     return finish(process);
 }
@@ -359,9 +351,8 @@ TEST(DeviceCli, ReadIntoAFileThenProgramKeepsWhatTheFileCanHold) {
     held[78] = char(0xFF); // OUTPUT_TYPE.1 above 3: no file line holds it
     held[11] = 0x5A;       // a reserved byte: no file line holds it
     held[21] = 7;          // ZONE1_DELAY between the list's steps of 5
-    const QString heldFile = dataFile(QStringLiteral("held.bin"), held);
     ModuleSim module;
-    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--image"), heldFile}));
+    ASSERT_TRUE(module.startHolding(held, banner));
 
     const QString out = dataFile(QStringLiteral("kept.zkl"), {});
     const Result read = cli(
@@ -581,7 +572,7 @@ TEST(DeviceCli, DeletePasswordAsksOnATerminal) {
         ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--config"), office}));
         PseudoTerminal terminal;
         QProcess process;
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(cliEnvironment());
         // Standard input and standard error on the terminal, the log on standard output as always.
         process.setChildProcessModifier([slave = terminal.slave] {
             ::dup2(slave, STDIN_FILENO);
@@ -669,7 +660,7 @@ TEST(DeviceCli, ListenUntilInterrupted) {
     ASSERT_TRUE(module.start({QStringLiteral("--status-every"), QStringLiteral("200")}));
     for (const bool inputs : {false, true}) {
         QProcess listener;
-        listener.setProcessEnvironment(environment());
+        listener.setProcessEnvironment(cliEnvironment());
         QStringList arguments{QStringLiteral("listen"), QStringLiteral("--port"), module.port(),
                               QStringLiteral("--echo")};
         if (inputs)
@@ -742,7 +733,7 @@ TEST(DeviceCli, ListeningToAFloodKeepsItsLinesAndMemoryBounded) {
         app.emplace(argc, argv);
     FloodingServer server;
     QProcess listener;
-    listener.setProcessEnvironment(environment());
+    listener.setProcessEnvironment(cliEnvironment());
     listener.start(QStringLiteral(ZKPROG_CLI),
                    {QStringLiteral("listen"), QStringLiteral("--port"), server.port()});
     ASSERT_TRUE(listener.waitForStarted());
@@ -784,7 +775,7 @@ TEST(DeviceCli, ListeningEndsWhenThePortGoesAway) {
     std::optional<ModuleSim> module(std::in_place);
     ASSERT_TRUE(module->start());
     QProcess listener;
-    listener.setProcessEnvironment(environment());
+    listener.setProcessEnvironment(cliEnvironment());
     listener.start(QStringLiteral(ZKPROG_CLI),
                    {QStringLiteral("listen"), QStringLiteral("--port"), module->port()});
     ASSERT_TRUE(listener.waitForReadyRead(10000)); // the first status line: the port is open

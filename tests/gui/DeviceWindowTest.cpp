@@ -119,20 +119,14 @@ TEST(DeviceWindow, ProgramThenReadGivesBackEveryControl) {
 // A module holding values no editor writes, read into the window and programmed back untouched: the module
 // is as it was, and the log named each value the window cannot show, once.
 TEST(DeviceWindow, ReadThenProgramGivesAnOddModuleBackByteForByte) {
-    QTemporaryDir dir;
     QByteArray held(510, char(0xFF));
     held[0] = char(0x99);
     held.replace(1, 4, "4711"); // the example file's password
     held[5] = 0x1B;             // PIN nibbles that are no digits
     held[6] = char(0xC2);
     held[79] = char(0xFA); // output 2 above the last mode
-    const QString path = dir.filePath(QStringLiteral("held.bin"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(held);
-    file.close();
     ModuleSim module;
-    ASSERT_TRUE(module.start(banner + QStringList{QStringLiteral("--image"), path}));
+    ASSERT_TRUE(module.startHolding(held, banner));
     const QStringList before = module.dump();
     Installer i(module.port());
 

@@ -18,17 +18,6 @@
 
 namespace {
 
-void activate(WindowHarness& h) {
-    h.window->activateWindow();
-    if (!QTest::qWaitForWindowActive(h.window.get()))
-        throw std::runtime_error("main window not active");
-}
-
-bool isCell(const QWidget* widget) {
-    return widget->objectName().startsWith(QLatin1String("alarmCell")) ||
-           widget->objectName().startsWith(QLatin1String("returnCell"));
-}
-
 // The widgets that Tab visits, from the page's tab bar round the window back to it.
 QList<QWidget*> tabCycle(WindowHarness& h) {
     QWidget* start = h.find<QTabWidget>(QStringLiteral("PageControl"))->tabBar();

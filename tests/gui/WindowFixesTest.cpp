@@ -43,17 +43,6 @@ QStringList commandLines(const WindowHarness& h) {
     return commands;
 }
 
-void activate(WindowHarness& h) {
-    h.window->activateWindow();
-    if (!QTest::qWaitForWindowActive(h.window.get()))
-        throw std::runtime_error("main window not active");
-}
-
-bool isCell(const QWidget* widget) {
-    return widget->objectName().startsWith(QLatin1String("alarmCell")) ||
-           widget->objectName().startsWith(QLatin1String("returnCell"));
-}
-
 } // namespace
 
 TEST(WindowFixes, OverLongValuesFromAFileAreShownWholeAndListedAsShown) {

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <stdexcept>
+
 bool ScriptedPrompts::ask(const QString& caption, const QString& text) {
     asked.push_back({caption, text, Icon::Question});
     return answer;
@@ -122,6 +124,17 @@ bool cutByItsParent(const QWidget* widget, const QWidget* root) {
 }
 
 } // namespace
+
+void activate(WindowHarness& h) {
+    h.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(h.window.get()))
+        throw std::runtime_error("main window not active");
+}
+
+bool isCell(const QWidget* widget) {
+    return widget->objectName().startsWith(QLatin1String("alarmCell")) ||
+           widget->objectName().startsWith(QLatin1String("returnCell"));
+}
 
 QStringList clippedCaptions(QWidget* root) {
     QStringList clipped;

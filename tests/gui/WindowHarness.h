@@ -68,6 +68,11 @@ public:
 // captioned widgets shown (on whichever page) that stick out of the widget they are in.
 QStringList clippedCaptions(QWidget* root);
 
+// Makes the main window the active one, as a user's click would; throws when the platform does not.
+void activate(WindowHarness& h);
+// True for an action cell of the per-input grid.
+bool isCell(const QWidget* widget);
+
 // Writes a text file (Windows-1250 is not needed: the tests use ASCII).
 void writeFile(const QString& path, const QString& content);
 QString readFile(const QString& path);

@@ -200,7 +200,6 @@ TEST(DeviceCommands, APortHeldElsewhereOrForbiddenGetsAHint) {
 // Images no editor wrote, held by the simulated module: Read then Program, with nothing changed in between,
 // gives the module back byte for byte, and the Read names each value the editor cannot show, once.
 TEST(DeviceCommands, ReadThenProgramGivesAnyModuleBackByteForByte) {
-    QTemporaryDir dir;
     std::mt19937 random(11);
     QByteArray noise(ConfigImage::moduleSize, 0);
     for (char& byte : noise)
@@ -214,14 +213,8 @@ TEST(DeviceCommands, ReadThenProgramGivesAnyModuleBackByteForByte) {
     odd[6] = char(0xC2);
     odd[16] = char(0xFE);
     for (const QByteArray& held : {noise, odd}) {
-        const QString path = dir.filePath(QStringLiteral("held.bin"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(held);
-        file.close();
         ModuleSim module;
-        ASSERT_TRUE(module.start(
-            {QStringLiteral("--boot-text"), QStringLiteral("ZK"), QStringLiteral("--image"), path}));
+        ASSERT_TRUE(module.startHolding(held, {QStringLiteral("--boot-text"), QStringLiteral("ZK")}));
         const QStringList before = module.dump();
 
         Commands c(module.port());
@@ -264,18 +257,12 @@ QByteArray imageOf(const EditorModel& editor) {
 // nothing in the module; a Program whose echo goes wrong has sent nothing after that byte. Afterwards the
 // port is in exchange mode, whatever it was in before.
 TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
-    QTemporaryDir dir;
     std::mt19937 random(5);
     QByteArray held(ConfigImage::moduleSize, 0);
     for (char& byte : held)
         byte = static_cast<char>(random());
     held[0] = char(0x99);
     held.replace(1, 4, "7437");
-    const QString path = dir.filePath(QStringLiteral("held.bin"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(held);
-    file.close();
     const QByteArray fresh = imageOf(EditorModel());
     ASSERT_NE(fresh.mid(18), held.mid(18));
     // An object number longer than its four bytes: the image holds its first four characters.
@@ -323,9 +310,8 @@ TEST(DeviceCommands, AFailedExchangeLeavesEditorAndModuleAsFarAsItGot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModuleSim module;
-        ASSERT_TRUE(module.start(QStringList{QStringLiteral("--boot-text"), QStringLiteral("ZK"),
-                                             QStringLiteral("--image"), path} +
-                                 c.module));
+        ASSERT_TRUE(module.startHolding(
+            held, QStringList{QStringLiteral("--boot-text"), QStringLiteral("ZK")} + c.module));
         Commands commands(module.port());
         DeviceProtocol::configurePort(commands.port);
         commands.editor.setText(QStringLiteral("fPASSWORD"), c.password);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,4 +13,6 @@ struct CliResult {
     QString err;
 };
 
+// The environment of such a process: this one's, with the program's data folders in the temporary folder.
+QProcessEnvironment cliEnvironment();
 CliResult runCli(const QStringList& arguments);

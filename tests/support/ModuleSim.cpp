@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -27,6 +28,15 @@ bool ModuleSim::start(const QStringList& options) {
                              options + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")},
                              startMilliseconds, url, QProcess::SeparateChannels) &&
            url.startsWith(QLatin1String("rfc2217://"));
+}
+
+bool ModuleSim::startHolding(const QByteArray& image, const QStringList& options) {
+    const QString path = files.filePath(QStringLiteral("held.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+        return false;
+    file.close();
+    return start(options + QStringList{QStringLiteral("--image"), path});
 }
 
 QStringList ModuleSim::dump() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // zkmodule-sim started as a real process on a loopback port of its choosing, for the tests that talk to a
 // module. The process ends with the object.
@@ -15,6 +17,9 @@ public:
 
     // Starts the simulator with these options (--listen is added); false when it did not come up.
     bool start(const QStringList& options = {});
+    // Starts the simulator holding these 510 bytes as its configuration (--image, from a file of the
+    // object's own), with these further options.
+    bool startHolding(const QByteArray& image, const QStringList& options = {});
     // The port name to open it by: "rfc2217://127.0.0.1:PORT".
     const QString& port() const { return url; }
     // The 33 lines of the hex dump of what the module holds now.
@@ -37,6 +42,7 @@ private:
     void collectLog();
 
     QProcess process;
+    QTemporaryDir files;
     QString url;
     QStringList otherLines;
     QStringList logLines;
